@@ -1,0 +1,1 @@
+// The framework library; its units are added beside this file.

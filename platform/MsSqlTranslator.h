@@ -1,0 +1,26 @@
+#pragma once
+// Translation of the system's MS SQL Server statement text into SQLite text
+// for the embedded company database. Token based, with a closed list of
+// constructs; anything outside the list raises EUnsupportedSql naming it.
+#include <string>
+#include <vector>
+
+#include "platform/DatabaseError.h"
+
+struct TranslatedSql {
+  // SQLite statements to run in order (a CREATE TABLE with NUMERIC columns
+  // brings its rounding triggers; a text of several statements is split).
+  // Parameters are written ?N, N counting the distinct names from 1.
+  std::vector<std::string> statements;
+  // The distinct parameter names (without ':') in order of first appearance.
+  std::vector<std::string> paramNames;
+};
+
+// Raises EUnsupportedSql (statement = the original text) for a construct
+// outside the list.
+TranslatedSql TranslateMsSql(const std::string& msSqlText);
+
+// The distinct parameter names of a statement (":name" outside string
+// literals, quoted identifiers and comments), in order of first appearance,
+// without the ':'. Names compare ignoring letter case.
+std::vector<std::string> ParseSqlParamNames(const std::string& sqlText);

@@ -1,0 +1,16 @@
+# Writes a C++ source holding each schema file's text, in file-name order.
+# Called with -DOUT=<file.cpp> -DSQL_FILES="<a.sql;b.sql;...>".
+separate_arguments(_files UNIX_COMMAND "${SQL_FILES}")
+set(_body "// Generated from schema/*.sql; do not edit.\n#include \"schema/CompanySchemaText.h\"\n\nnamespace {\n")
+set(_list "")
+set(_i 0)
+foreach(_f IN LISTS _files)
+  file(READ "${_f}" _text)
+  get_filename_component(_name "${_f}" NAME)
+  string(APPEND _body "const char kText${_i}[] = R\"mcostsql(${_text})mcostsql\";\n")
+  string(APPEND _list "    {\"${_name}\", kText${_i}},\n")
+  math(EXPR _i "${_i} + 1")
+endforeach()
+string(APPEND _body "}  // namespace\n\nconst std::vector<SchemaFile>& CompanySchemaFiles() {\n  static const std::vector<SchemaFile> files = {\n${_list}  };\n  return files;\n}\n")
+file(WRITE "${OUT}.tmp" "${_body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
