@@ -1,7 +1,12 @@
-# Writes a C++ source holding each schema file's text, in file-name order.
-# Called with -DOUT=<file.cpp> -DSQL_FILES="<a.sql;b.sql;...>".
+# Writes a C++ source holding each SQL file's text, in file-name order.
+# Called with -DOUT=<file.cpp> -DSQL_FILES="<a.sql;b.sql;...>" and optionally
+# -DFUNCTION=<name> (default CompanySchemaFiles), the function of
+# schema/CompanySchemaText.h that returns the list.
 separate_arguments(_files UNIX_COMMAND "${SQL_FILES}")
-set(_body "// Generated from schema/*.sql; do not edit.\n#include \"schema/CompanySchemaText.h\"\n\nnamespace {\n")
+if(NOT FUNCTION)
+  set(FUNCTION CompanySchemaFiles)
+endif()
+set(_body "// Generated from SQL files of schema/; do not edit.\n#include \"schema/CompanySchemaText.h\"\n\nnamespace {\n")
 set(_list "")
 set(_i 0)
 foreach(_f IN LISTS _files)
@@ -11,6 +16,6 @@ foreach(_f IN LISTS _files)
   string(APPEND _list "    {\"${_name}\", kText${_i}},\n")
   math(EXPR _i "${_i} + 1")
 endforeach()
-string(APPEND _body "}  // namespace\n\nconst std::vector<SchemaFile>& CompanySchemaFiles() {\n  static const std::vector<SchemaFile> files = {\n${_list}  };\n  return files;\n}\n")
+string(APPEND _body "}  // namespace\n\nconst std::vector<SchemaFile>& ${FUNCTION}() {\n  static const std::vector<SchemaFile> files = {\n${_list}  };\n  return files;\n}\n")
 file(WRITE "${OUT}.tmp" "${_body}")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,84 @@
+#include "framework/AlertLog.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/OleDate.h"
+#include "platform/Registry.h"
+
+namespace {
+
+// The folder the alert log's folder Log sits in; empty when none is known.
+std::filesystem::path AlertLogBase() {
+  std::string base = GetTressimerPath();
+  if (!base.empty()) return base;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string GetTressimerPath() {
+  TRegistry registry(HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKeyReadOnly("Software\\KVN\\Tressimer")) return {};
+  std::string path = registry.ReadString("ClientPath");
+  if (path.empty()) path = registry.ReadString("ServerPath");
+  return path;
+}
+
+std::string AlertLogFileName(std::string_view name, std::string_view kind, double now) {
+  const char* pattern = "yyyymmdd";
+  if (kind == "M") {
+    pattern = "yyyymm";
+  } else if (kind == "Y") {
+    pattern = "yyyy";
+  }
+  std::string file = "Alert_";
+  file += name;
+  file += '_';
+  file += FormatOleDate(pattern, now);
+  if (name.find('.') == std::string_view::npos) file += ".log";
+  return file;
+}
+
+bool WriteAlertLog(std::string_view name, std::string_view text, std::string_view kind) noexcept {
+  try {
+    const std::filesystem::path base = AlertLogBase();
+    if (base.empty()) return false;
+    const std::filesystem::path folder = base / "Log";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);  // opening tells whether it is usable
+
+    const double now = NowOleDate();
+    const std::filesystem::path file = folder / AlertLogFileName(name, kind, now);
+    std::string line = "[" + FormatOleDate("yyyy/mm/dd hh:nn:ss:zzz", now) + "] ";
+    line += text;
+    line += '\n';
+
+    // One write of the whole line to a file opened for appending, so lines of
+    // concurrent writers do not mix.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, line);
+    return ::close(fd) == 0 && written;
+  } catch (...) {
+    return false;
+  }
+}

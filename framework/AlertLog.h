@@ -1,0 +1,24 @@
+#pragma once
+// The alert log: one line per unexpected failure, appended to
+//   <base>/Log/Alert_<name>_<period>.log
+// where base is GetTressimerPath(), or the folder of the running program when
+// that is empty, and the period is the current local date by kind: "D"
+// "YYYYMMDD", "M" "YYYYMM", "Y" "YYYY", any other kind (lower case included)
+// "YYYYMMDD". A name containing '.' gets no ".log". A line is
+//   "[YYYY/MM/DD hh:nn:ss:zzz] " + text
+// in local time, UTF-8, ending with "\n".
+#include <string>
+#include <string_view>
+
+// The registry value ClientPath of HKEY_LOCAL_MACHINE\Software\KVN\Tressimer,
+// or ServerPath there when ClientPath is empty or missing; empty when neither
+// is set.
+std::string GetTressimerPath();
+
+// Appends one line with text to the alert log of name and kind, creating the
+// folder Log when missing. False when the file could not be opened or
+// written; raises nothing.
+bool WriteAlertLog(std::string_view name, std::string_view text, std::string_view kind = "D") noexcept;
+
+// The file name (no folder) of the alert log of name and kind at the OLE date now.
+std::string AlertLogFileName(std::string_view name, std::string_view kind, double now);

@@ -1,0 +1,18 @@
+#pragma once
+// The `companydb` command: makes and shows company database files.
+//   companydb create [--demo] [--force] FILE
+//   companydb show FILE
+//   companydb --help
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Exit codes of the command.
+enum CompanyDbExit : int { kCompanyDbOk = 0, kCompanyDbFailed = 1, kCompanyDbUsage = 2 };
+
+// Runs the command with its arguments (without the program name). Results go
+// to out, failures with what to do about them to err.
+int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The help text.
+std::string CompanyDbUsage();

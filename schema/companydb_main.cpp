@@ -1,0 +1,11 @@
+// companydb: makes and shows company database files (see CompanyDbCommand.h).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "schema/CompanyDbCommand.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunCompanyDbCommand(args, std::cout, std::cerr);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Runs the built companydb program for the tests, capturing what it prints.
+#include <string>
+#include <vector>
+
+struct CompanyDbRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The path of the built program (given by the build, else beside the test
+// program).
+std::string CompanyDbProgram();
+
+// Runs the program with the arguments (no shell involved) and waits for it.
+CompanyDbRun RunCompanyDb(const std::vector<std::string>& args);
