@@ -247,3 +247,16 @@ bool ParseDateText(std::string_view text, double& out) {
   out = value;
   return true;
 }
+
+std::string DefaultDateTimeText(double oleDate) {
+  const DateParts p = DecodeDateTime(oleDate);
+  char buf[32];
+  if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) {
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", p.year, p.month, p.day);
+  } else {
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+  }
+  return buf;
+}
+

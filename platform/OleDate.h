@@ -35,6 +35,11 @@ double NowOleDate();
 // case. Raises std::invalid_argument as DecodeDateTime does.
 std::string FormatOleDate(const std::string& pattern, double oleDate);
 
+// The system's default date-time form: "YYYY/MM/DD hh:nn:ss", or only
+// "YYYY/MM/DD" at midnight. Raises std::invalid_argument outside the years
+// 1..9999.
+std::string DefaultDateTimeText(double oleDate);
+
 // Reads the date texts the database gives back: "YYYY-MM-DD" or
 // "YYYY/MM/DD", each optionally followed by " hh:nn:ss" and a fraction of a
 // second ".z" to ".zzzzzzzzz" (rounded to the millisecond), or "YYYYMMDD";

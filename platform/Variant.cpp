@@ -90,18 +90,6 @@ std::string IntegerText(std::int64_t v) {
   return std::string(buf, res.ptr);
 }
 
-std::string DateVariantText(double oleDate) {
-  const DateParts p = DecodeDateTime(oleDate);
-  char buf[32];
-  if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) {
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", p.year, p.month, p.day);
-  } else {
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-  }
-  return buf;
-}
-
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // A text converts with its blanks and tabs around it dropped, as ParseNumber
@@ -494,7 +482,7 @@ std::string Variant::AsString() const {
     case VarType::Boolean: return b_ ? "True" : "False";
     case VarType::Date:
       if (!IsValidOleDate(d_)) ConversionError(VarType::String, "not a date of the years 1 to 9999");
-      return DateVariantText(d_);
+      return DefaultDateTimeText(d_);
     default: ConversionError(VarType::String);
   }
 }

@@ -1,1 +1,0 @@
-// The framework library; its units are added beside this file.
