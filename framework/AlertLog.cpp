@@ -8,6 +8,7 @@
 
 #include "platform/OleDate.h"
 #include "platform/Registry.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ namespace {
 std::filesystem::path AlertLogBase() {
   std::string base = GetTressimerPath();
   if (!base.empty()) return base;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
+  return HostProgramDir();
 }
 
 bool WriteAll(int fd, const std::string& data) {

@@ -4,9 +4,14 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
+#include "platform/OleDate.h"
+#include "platform/SystemInfo.h"
 #include "schema/CompanyDbShow.h"
 #include "schema/CompanySchema.h"
+#include "schema/SystemSettings.h"
+#include "schema/TextTable.h"
 
 namespace fs = std::filesystem;
 
@@ -99,16 +104,97 @@ int Create(const CreateOptions& options, std::ostream& out, std::ostream& err) {
   return kCompanyDbOk;
 }
 
-int Show(const std::string& file, std::ostream& out, std::ostream& err) {
+// Opens the existing database file; false (with the message written) when
+// there is none.
+bool OpenExisting(const std::string& file, TKvADOConnection& connection, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     err << "companydb: " << file << ": no such database file\n";
-    return kCompanyDbFailed;
+    return false;
   }
-  TKvADOConnection connection;
   connection.SetConnectionString(CompanyConnectionString(file));
   connection.Open();
+  return true;
+}
+
+int Show(const std::string& file, std::ostream& out, std::ostream& err) {
+  TKvADOConnection connection;
+  if (!OpenExisting(file, connection, err)) return kCompanyDbFailed;
   ShowCompanyDatabase(connection, out);
+  return kCompanyDbOk;
+}
+
+struct SettingsOptions {
+  std::string file;
+  std::string company;  // empty: every company
+};
+
+SettingsOptions ParseSettings(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args.size() > 3) throw UsageError("settings takes FILE and optionally a COMPANY");
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].size() > 1 && args[i][0] == '-') throw UsageError("unknown option '" + args[i] + "' for settings");
+  }
+  return {args[1], args.size() == 3 ? args[2] : std::string()};
+}
+
+struct SetOptions {
+  std::string file;
+  std::string company;
+  std::vector<std::pair<std::string, std::string>> settings;  // name, value
+};
+
+SetOptions ParseSet(const std::vector<std::string>& args) {
+  if (args.size() < 4) throw UsageError("set takes FILE, COMPANY and at least one NAME=VALUE");
+  SetOptions options{args[1], args[2], {}};
+  if (TrimBlanks(options.company).empty()) throw UsageError("set needs a COMPANY id, got an empty one");
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto equals = a.find('=');
+    if (equals == std::string::npos) throw UsageError("'" + a + "' is no NAME=VALUE");
+    std::string name(TrimBlanks(std::string_view(a).substr(0, equals)));
+    if (name.empty()) throw UsageError("'" + a + "' has no setting NAME before '='");
+    options.settings.emplace_back(std::move(name), a.substr(equals + 1));
+  }
+  return options;
+}
+
+int ListSettings(const SettingsOptions& options, std::ostream& out, std::ostream& err) {
+  TKvADOConnection connection;
+  if (!OpenExisting(options.file, connection, err)) return kCompanyDbFailed;
+  TextTable table({"Company", "Setting", "Value"});
+  for (SystemSetting& setting : ListSystemSettings(connection, options.company)) {
+    table.AddRow({std::move(setting.company), std::move(setting.name), std::move(setting.value)});
+  }
+  out << "System settings (SYSSETTING)" << (options.company.empty() ? "" : " of " + options.company) << '\n';
+  out << (table.RowCount() == 0 ? std::string("(none)\n") : table.Render());
+  return kCompanyDbOk;
+}
+
+// Every NAME=VALUE in one transaction: all of them are set, or none.
+int SetSettings(const SetOptions& options, std::ostream& out, std::ostream& err) {
+  TKvADOConnection connection;
+  if (!OpenExisting(options.file, connection, err)) return kCompanyDbFailed;
+  const std::string user = CurrentUserName();
+  const std::string stamp = FormatOleDate("yyyymmddhhnnsszzz", NowOleDate());
+  const std::string company(TrimBlanks(options.company));
+  std::vector<std::string> lines;
+  connection.StartTransaction();
+  try {
+    for (const auto& [name, value] : options.settings) {
+      const SettingChange change = SetSystemSetting(connection, company, name, value, user, stamp);
+      lines.push_back(company + " " + change.name + " = '" + value + "'" +
+                      (change.added ? std::string(" (new)") : " (was '" + change.oldValue + "')"));
+    }
+    connection.Commit();
+  } catch (const std::invalid_argument& e) {
+    connection.Rollback();
+    err << "companydb: " << e.what() << "; nothing was set\n";
+    return kCompanyDbFailed;
+  } catch (...) {
+    connection.Rollback();
+    throw;
+  }
+  for (const std::string& line : lines) out << "companydb: " << line << '\n';
   return kCompanyDbOk;
 }
 
@@ -118,11 +204,18 @@ std::string CompanyDbUsage() {
   return "Usage:\n"
          "  companydb create [--demo] [--force] FILE   make a new company database file\n"
          "  companydb show FILE                        show its row counts and main tables\n"
+         "  companydb settings FILE [COMPANY]          list the system settings (of one company)\n"
+         "  companydb set FILE COMPANY NAME=VALUE...   set system settings of a company\n"
          "  companydb --help                           show this text\n"
          "\n"
          "Options of create:\n"
          "  --demo    fill the new database with the demo company (its month 202612 ready to cost)\n"
-         "  --force   replace FILE when it exists\n";
+         "  --force   replace FILE when it exists\n"
+         "\n"
+         "Settings are looked up by name ignoring letter case: set changes the setting of\n"
+         "that name whatever its case, and adds it when the company has none. The costing\n"
+         "reads SYS011 (closing year-month), SYS014 (costing method), SYS024, SYS162,\n"
+         "SYS174 and SYS003 (local currency).\n";
 }
 
 int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -135,6 +228,8 @@ int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     if (command == "create") return Create(ParseCreate(args), out, err);
     if (command == "show") return Show(OneFile(args), out, err);
+    if (command == "settings") return ListSettings(ParseSettings(args), out, err);
+    if (command == "set") return SetSettings(ParseSet(args), out, err);
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {
     err << "companydb: " << e.what() << "\n\n" << CompanyDbUsage();

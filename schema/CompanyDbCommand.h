@@ -2,6 +2,8 @@
 // The `companydb` command: makes and shows company database files.
 //   companydb create [--demo] [--force] FILE
 //   companydb show FILE
+//   companydb settings FILE [COMPANY]
+//   companydb set FILE COMPANY NAME=VALUE [NAME=VALUE ...]
 //   companydb --help
 #include <ostream>
 #include <string>

@@ -88,6 +88,7 @@ const TableSpec kTables[] = {
     {"ADMMQ", "MQ001..MQ004 MQ006..MQ008", "", ""},
     {"QWSMC", "MC001 MC002 MC006..MC009", "", ""},
     {"FILELIST", "FILENAME PATH MODIFY", "", ""},
+    {"SYSSETTING", "SS001 SS002 SS003", "", ""},
 };
 
 struct ColumnInfo {
@@ -192,7 +193,7 @@ TEST_F(SchemaTablesTest, HoldsExactlyTheTablesTheSystemUses) {
   std::set<std::string> expected;
   for (const TableSpec& spec : kTables) expected.insert(spec.table);
   EXPECT_EQ(db.Tables(), expected);
-  EXPECT_EQ(expected.size(), 36u);
+  EXPECT_EQ(expected.size(), 37u);
   EXPECT_EQ(db.Tables().count("LOGEventList"), 0u);
 }
 

@@ -1,0 +1,19 @@
+#include "framework/MessageBox.h"
+
+#include <cstdio>
+
+#include "framework/AlertLog.h"
+
+void ShowMessageBox(const std::string& text, const std::string& caption) {
+  std::string line;
+  if (!caption.empty()) {
+    line = caption;
+    line += ": ";
+  }
+  line += text;
+  WriteAlertLog("MessageBox", line, "D");
+  // One write of the whole line, so it does not mix with other writers.
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}

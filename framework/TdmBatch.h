@@ -1,0 +1,229 @@
+#pragma once
+// TdmBatch: the base of every batch data module. It owns the connection to
+// the company database and the framework's queries, keeps the run's
+// identifiers and result texts, and offers the services a batch is written
+// with: query set-up with audit columns, parameter binding, the owner prefix,
+// message texts, system settings, back-end services and the HTML run log.
+// A batch derives from it and overrides the steps below.
+//
+// The members are split over files by job: TdmBatch.cpp (construction, result
+// texts, identifiers, the base steps), dmBatchConnection.cpp (connection and
+// query services), dmBatchServices.cpp (messages, settings, services,
+// options) and dmBatchLog.cpp (the HTML run log).
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/HtmlRunLog.h"
+#include "framework/NameValueList.h"
+#include "platform/Component.h"
+#include "platform/KvADOConnection.h"
+#include "platform/KvADOQuery.h"
+#include "platform/Variant.h"
+
+class TfrmStatus;
+
+// A database name or owner name that may be written into SQL text as an
+// owner prefix: empty, or ASCII letters, digits and '_' not starting with a
+// digit. Anything else could change what a statement does.
+bool IsPlainDatabaseName(const std::string& name);
+// Raises std::invalid_argument naming the name (what says which: "database
+// name", "owner name") unless IsPlainDatabaseName(name).
+void RequirePlainDatabaseName(const std::string& name, const std::string& what);
+
+// Bits of TdmBatch::ServiceFlags: which back-end services the set-up starts.
+inline constexpr std::size_t kServiceTally = 0;      // bit 0 or bit 1: the tally service
+inline constexpr std::size_t kServiceTallyAlt = 1;
+inline constexpr std::size_t kServiceChecker = 2;
+inline constexpr std::size_t kServiceAudit = 3;
+
+// The ProgIDs of the back-end services the set-up starts.
+inline constexpr const char* kTallyProgID = "TallyS.Class1";
+inline constexpr const char* kAuditProgID = "Veltmark.Veltcore";
+inline constexpr const char* kCheckerProgID = "ProberS.Class1";
+
+class TdmBatch : public TComponent {
+ public:
+  // Creates the components below as owned, named components: dbBatch
+  // (read-uncommitted, no login prompt) and the queries on it, all with BCD
+  // fields and cached updates off; qryGetDay holds "Select TODAY=getdate()".
+  explicit TdmBatch(TComponent* owner = nullptr);
+  // Releases the three service objects; the components go with the owner.
+  ~TdmBatch() override;
+
+  // ---- Components -------------------------------------------------------
+  TKvADOConnection* const dbBatch;
+  TKvADOQuery* const qryMain;   // the rows record mode walks; short framework look-ups
+  TKvADOQuery* const qryOther;  // free for descendants
+  TKvADOQuery* const qryTemp;   // free for descendants; the per-program option look-up
+  TKvADOQuery* const qryMsg;    // the message-table look-up
+  TKvADOQuery* const qryGetDay; // the server's time stamp
+
+  // ---- Result texts -----------------------------------------------------
+  // Reports a problem: the text is trimmed; an empty text clears both result
+  // texts; otherwise "E;-1; " goes to the result codes and, unless the
+  // messages already hold the text, the text and "; " to the messages.
+  void AddError(const std::string& text);
+  std::string ResultCodes;
+  std::string Messages;
+
+  // ---- Run identifiers (the run parameter array) -------------------------
+  void SetQueueID(const std::string& text);  // stored trimmed
+  void SetBatchID(const std::string& text);  // stored trimmed
+  // Stores the company id as given, empties the work-DLL path list and sets
+  // up the connection (SetUpConnection).
+  void SetCompanyID(const std::string& text);
+
+  std::string QueueID;       // [0], trimmed
+  std::string CompanyID;     // [1]
+  std::string UserID;        // [2], not trimmed
+  Variant BatchParams;       // [3], as it came
+  std::string DatabaseName;  // [4]; the source of the owner prefix
+  std::string LogName;       // [5]; part of the log file name
+  std::string UserGroup;     // read from the user table at the start of a run
+  std::string BatchID;       // the batch's program code, set by the descendant
+  // The trimmed text of the batch parameter array's last element.
+  std::string LastBatchElement;
+
+  // ---- Run state ----------------------------------------------------------
+  std::string MsgTableSuffix = "CHT";  // the message table is "MSG" + suffix
+  std::uint8_t DBDialect = 0;          // 0 MS SQL Server, 1 Oracle, 2 DB2
+  bool AuditColumns = true;            // SetQuerySQL adds the audit columns
+  bool CountCommits = false;           // the row transaction step counts commits
+  std::int32_t CommitCount = 0;
+  std::int32_t RollbackCount = 0;
+  bool RecordMode = true;              // record mode, else the custom run
+  bool RollbackRequested = false;      // roll the current transaction back
+  bool Advance = true;                 // record mode moves on only while set
+  bool CommitSummary = true;           // report the commit summary at the end
+  std::string KeyFields;               // "," separated fields of qryMain
+  std::string SQLServerVersion;        // "6.5", "7.0" or "8.0"
+  TfrmStatus* StatusForm = nullptr;    // the progress window while a run mode runs
+  // The database server's time stamp of the run (17 digits,
+  // "YYYYMMDDHHNNSSZZZ"): the audit date of the rows the run writes.
+  std::string ServerTime;
+  // Overrides of the audit values; blank means the run's own value.
+  std::string AuditCompany, AuditUser, AuditGroup, AuditDate;
+  // The owner name of the per-line owner pass (ApplyOwnerPrefixByDialect).
+  std::string OwnerName;
+  // Plug-in directories of the server profile.
+  std::vector<std::string> WorkDLLPaths;
+  // The server profile file the last connection set-up read ("" when none).
+  std::string ServerProfileFile;
+
+  // ---- Back-end services ------------------------------------------------
+  std::bitset<4> ServiceFlags;  // kServiceTally ... kServiceAudit
+  Variant TallyService, CheckerService, AuditService;
+  TNameValueList SysSettings;   // from the tally service's "GetSysInfo"
+  std::string CaseKey, CaseProgID;  // the per-case service
+  std::string UDFAnswer;        // the answer of "GetUDFTimes"
+  std::optional<TNameValueList> OptionCache;  // made by the first GetProgramOption
+  std::string OptionsSwitch;    // MA060 of CMSMA, read once
+
+  // ---- HTML run log -----------------------------------------------------
+  THtmlRunLog RunLog;  // the log flag (RunLog.Enabled()) and the log lines
+  std::string LogDir;  // with a trailing "/", from [BATCH Setting] BATCHPath
+
+  // ---- Overridable steps --------------------------------------------------
+  // The run of a batch calls these in a fixed order; the bases below are
+  // what a batch gets without overriding. The row and unit transaction steps
+  // (ProcessRecordInTransaction, ExecuteUnitInTransaction), the sibling
+  // plug-in loader (LoadBatchServer) and the identifier check (CheckParams)
+  // belong with the run and are declared with it.
+  virtual void BatchStart() {}
+  virtual void BatchEnd() {}
+  virtual void PrepareBatch() {}
+  // Sets the count-commits and advance flags; answers yes.
+  virtual bool CheckRecord();
+  virtual void AfterRecord() {}
+  virtual void ProcessRecord() {}
+  virtual void ExecuteUnit() {}
+  virtual void BatchExecute() {}
+  virtual bool CanRunBatch() { return true; }
+
+  // Sets the query's SQL to text as one line, with the audit columns added
+  // when the first word of the text holds INSERT or UPDATE and AuditColumns
+  // is set; closes and prepares the query. Always answers yes; database
+  // errors pass on.
+  virtual bool SetQuerySQL(TKvADOQuery& query, const std::string& text);
+  // Binds values[0..] to the query's parameters in order (integers as
+  // integers, floats and currency as floats, dates as date-times, anything
+  // else as its text) and opens a SELECT (on its first row) or executes
+  // anything else. With fewer values than parameters nothing runs: a message
+  // box is shown, the problem is reported through AddError naming the query
+  // and the counts, and the answer is no. An empty Variant counts as no
+  // values, any other value that is no array raises EVariantError; database
+  // errors pass on.
+  virtual bool OpenQueryWithParams(TKvADOQuery& query, const Variant& values);
+
+  // The per-program option of code and key, of the value column chosen by
+  // kind, cached per data module: result becomes a two-element array, [0]
+  // the value ("N" when none) and [1] the second value.
+  virtual void GetProgramOption(const std::string& code, const std::string& key, int kind, Variant& result);
+  // Reads the batch options: the last batch element and the log flag from
+  // the batch parameter array, no services, the commit summary on.
+  virtual void InitBatch();
+  // Starts the services of ServiceFlags (created once per data module) and
+  // reads the system settings; failures are reported, never raised.
+  virtual void StartBackEndServices();
+  // Looks up the per-case service of CaseKey and starts it in place of the
+  // audit service.
+  virtual void StartCaseAuditor();
+  // result becomes a two-element array: "0" and the option's value when a
+  // row of code and key (or "****") exists, else "N" and "".
+  virtual void GetProgramOptionValue(const std::string& code, const std::string& key, Variant& result);
+
+  // ---- Connection and query services --------------------------------------
+  // Reads the server profile and connects dbBatch to the company database it
+  // names; prepares qryMsg, sets the dialect byte, the work-DLL path list and
+  // the log directory. A profile that cannot be read, or a connection that
+  // fails, leaves dbBatch closed and is reported through AddError; nothing
+  // is raised.
+  void SetUpConnection();
+  // The statement with the audit columns of a new row (INSERT) or a changed
+  // row (UPDATE) added; values are SQL string literals.
+  std::string AddAuditColumns(const std::string& text) const;
+  // Replaces every "$$" of the SQL of the data module's query called name,
+  // or of all its queries for "All" (both ignoring case), by DatabaseName +
+  // ".dbo.". Raises std::invalid_argument, replacing nothing, when
+  // DatabaseName is not a plain name (IsPlainDatabaseName).
+  void ApplyOwnerPrefix(const std::string& name);
+  // The same choice of queries, line by line, with OwnerName: dialect 0
+  // OwnerName + ".dbo.", others OwnerName + "."; a blank OwnerName gives the
+  // empty prefix. Raises std::invalid_argument for an OwnerName that is not
+  // blank and not a plain name.
+  void ApplyOwnerPrefixByDialect(const std::string& name);
+
+  // ---- Messages, settings, services -------------------------------------
+  // The framework's message of key from the language file "TdmBatch", or def.
+  std::string GetBatchLangMsg(const std::string& key, const std::string& def) const;
+  // The system setting key (ignoring case); empty without a tally service.
+  std::string GetSysSetting(const std::string& key) const;
+  // MSG of the message table for type and code; else the trimmed def, else
+  // "MessageType: <type>\rMessageCode: <code>". A failure reports
+  // "(<error>)" and answers "".
+  std::string GetMessageText(const std::string& type, const std::string& code, const std::string& def);
+  // The tally service's "GetTally" with name, args and [company id, database
+  // name]; empty without a tally service. Failures pass on.
+  Variant CallGetTally(const std::string& name, const Variant& args);
+  // Sends the due user-defined-field updates ("DoUpdateUDFFields" with the
+  // run token); yes when none are due (UDFAnswer empty).
+  bool UpdateUDFFields();
+  // A GUID text (36 characters) made on first use and kept for the data
+  // module's life.
+  const std::string& RunToken();
+
+  // ---- HTML run log (each does nothing while the log is off) --------------
+  void WriteLogHeader();
+  void AddLogLine(const std::string& text);
+  // Writes the page to LogDir + QueueID + LogName + ".htm"; no only when it
+  // could not be written.
+  bool SaveLog();
+  // The link of the page's footer, from the server profile.
+  std::string GetWebPage() const;
+
+ private:
+  std::string runToken_;
+};

@@ -1,0 +1,16 @@
+// TdmBatch: the HTML run log, kept by RunLog with the data module's batch id,
+// user id, log directory, queue id and log name. Each step does nothing while
+// the log is off (RunLog.Enabled()).
+#include "framework/HtmlRunLog.h"
+#include "framework/TdmBatch.h"
+
+void TdmBatch::WriteLogHeader() { RunLog.WriteHeader(BatchID, UserID); }
+
+void TdmBatch::AddLogLine(const std::string& text) { RunLog.AddLine(text); }
+
+bool TdmBatch::SaveLog() {
+  if (!RunLog.Enabled() || !RunLog.Started()) return true;
+  return RunLog.Save(LogDir, QueueID, LogName, GetWebPage());
+}
+
+std::string TdmBatch::GetWebPage() const { return ::GetWebPage(ServerProfileFile); }
