@@ -9,7 +9,9 @@
 // The members are split over files by job: TdmBatch.cpp (construction, result
 // texts, identifiers, the base steps), dmBatchConnection.cpp (connection and
 // query services), dmBatchServices.cpp (messages, settings, services,
-// options) and dmBatchLog.cpp (the HTML run log).
+// options), dmBatchLog.cpp (the HTML run log), dmBatchRun.cpp (the run and
+// its set-up steps), dmBatchRecordMode.cpp (the two run modes) and
+// dmBatchTransactions.cpp (the row and unit transaction steps).
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -137,9 +139,22 @@ class TdmBatch : public TComponent {
   virtual void PrepareBatch() {}
   // Sets the count-commits and advance flags; answers yes.
   virtual bool CheckRecord();
+  // The row transaction step: ProcessRecord between a start and a commit on
+  // dbBatch. A requested rollback (RollbackRequested) rolls back without
+  // counting and clears the flag; a commit is counted and logged "Commit !!"
+  // only while CountCommits is set. An exception of the work or the commit
+  // is not passed on: the transaction is rolled back, RollbackCount goes up,
+  // "RollBack !!" and the exception's message are logged and the rollback
+  // request is cleared. A failure to start the transaction passes on.
+  virtual void ProcessRecordInTransaction();
   virtual void AfterRecord() {}
   virtual void ProcessRecord() {}
   virtual void ExecuteUnit() {}
+  // The unit transaction step, called by a descendant once per unit of work:
+  // as ProcessRecordInTransaction with ExecuteUnit, except that every commit
+  // is counted and logged. Answers no only after an exception, whose message
+  // is then in LastUnitError (emptied at the start of every call).
+  virtual bool ExecuteUnitInTransaction();
   virtual void BatchExecute() {}
   virtual bool CanRunBatch() { return true; }
 
@@ -174,6 +189,60 @@ class TdmBatch : public TComponent {
   // result becomes a two-element array: "0" and the option's value when a
   // row of code and key (or "****") exists, else "N" and "".
   virtual void GetProgramOptionValue(const std::string& code, const std::string& key, Variant& result);
+
+  // ---- The run (dmBatchRun.cpp, dmBatchRecordMode.cpp, dmBatchTransactions.cpp)
+  // Runs the batch with the host's run parameter array ([0] queue id, [1]
+  // company id, [2] user id, [3] batch parameter array, [4] database name,
+  // [5] log name): resets the run state (the base's, then ResetRun), takes
+  // the parameters and sets up the connection, reads the user group, runs
+  // the set-up steps (RunSteps), the run mode (record mode or the custom
+  // run) and the end of the run (commit summary, log saved). Problems are
+  // reported in the result texts. Raises EVariantBoundsError, before
+  // anything is taken, for a parameter array that is no array or lacks one
+  // of the elements 0 to 5; exceptions of the set-up steps and the run mode
+  // pass on (those of the run mode after the end of the run). dbBatch is
+  // closed on every way out.
+  virtual void RunBatch(const Variant& params);
+  // The descendant's reset: called at the start of every run, after the
+  // base has reset its own state and before anything reads the parameters.
+  // A descendant empties here whatever its steps keep between calls.
+  virtual void ResetRun() {}
+  // The set-up steps in order: InitBatch, StartBackEndServices, CheckParams,
+  // CanRunBatch, StartCaseAuditor, WriteLogHeader, PrepareBatch and the
+  // owner prefix of all queries. A no of CheckParams or CanRunBatch, or a
+  // refused database name (databaseNameOk false, tested with CheckParams's
+  // answer), skips the steps after it.
+  void RunSteps(bool databaseNameOk = true);
+  // Checks the run's identifiers: each one empty (user id, database name,
+  // company id, batch id, queue id) is reported and logged; with dialect 0
+  // the server version is probed on qryMain (left open on the probe).
+  // Answers yes exactly when nothing has been reported in this run.
+  virtual bool CheckParams();
+  // group := MF004 of the user table row of UserID, or "" (also when dbBatch
+  // is not connected: the failed connection set-up is already reported).
+  // Failures of the query pass on.
+  void ReadUserGroup(std::string& group);
+  // stamp := the database server's time now as "YYYYMMDDHHNNSSZZZ"; the
+  // local time when the server cannot be asked.
+  void ReadServerTime(std::string& stamp);
+  // Record mode: walks qryMain's rows; each accepted row's work runs in the
+  // row transaction step. Closes qryMain and dbBatch at the end.
+  void RunRecordMode();
+  // The custom run: BatchStart, BatchExecute, BatchEnd, then dbBatch closed.
+  void RunPlainMode();
+  // Yes when keyFields (names separated by ",") is not empty and one of
+  // its fields is null or blank on the data set's current row. Raises the
+  // data set's field-not-found error for a name that is no field.
+  static bool IsKeyFieldEmpty(TKvADOQuery& dataSet, const std::string& keyFields);
+
+  // How many times record mode handles one row while the advance flag stays
+  // clear before it reports the row and moves on.
+  static constexpr int kMaxRowRepeats = 1000;
+  // The user-defined-field error text of the run (goes into the summary).
+  std::string UDFErrorText;
+  // The message of the exception that made the last ExecuteUnitInTransaction
+  // answer no; empty after a call that answered yes.
+  std::string LastUnitError;
 
   // ---- Connection and query services --------------------------------------
   // Reads the server profile and connects dbBatch to the company database it
@@ -226,4 +295,16 @@ class TdmBatch : public TComponent {
 
  private:
   std::string runToken_;
+
+  // The base's part of a run's reset: the flags, counts and texts every run
+  // starts from, and all the run state an earlier run may have left.
+  void ResetRunState();
+  // The end of a run: the progress window freed, the commit summary, the
+  // log's last lines and the log saved.
+  void EndRun();
+  // Rolls back the open transaction levels from level (as StartTransaction
+  // answered it) upwards; a failed rollback is logged, never raised.
+  void RollbackTransactionFrom(int level) noexcept;
+  // The exception path of a transaction step: rolled back, counted, logged.
+  void RollbackAfterFailure(int level, const std::string& message) noexcept;
 };

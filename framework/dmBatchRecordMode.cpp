@@ -1,0 +1,130 @@
+// TdmBatch: the two run modes, record mode (a walk over qryMain's rows, each
+// accepted row handled in a transaction of its own) and the custom run, and
+// the key-field test that skips rows.
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "framework/TdmBatch.h"
+#include "framework/TextRoutines.h"
+#include "ui/StatusForm.h"
+
+namespace {
+
+constexpr const char* kRowError = "BeforeOneBatch or AfterOneBatch Error!!";
+
+// The key fields' values of the current row as "A=x, B=y" (for a report that
+// names the row); empty without key fields or when one cannot be read.
+std::string KeyValuesText(TKvADOQuery& query, const std::string& keyFields) {
+  std::string text;
+  try {
+    std::string_view rest = keyFields;
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string name(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      if (!text.empty()) text += ", ";
+      text += name + "=" + query.FieldByName(name).AsString();
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return text;
+}
+
+}  // namespace
+
+bool TdmBatch::IsKeyFieldEmpty(TKvADOQuery& dataSet, const std::string& keyFields) {
+  // The names are taken one by one up to the next ","; blanks around them
+  // belong to the name.
+  std::string_view rest = keyFields;
+  std::string name;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    name.assign(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const TKvADOField& field = dataSet.FieldByName(name);
+    if (field.IsNull() || TrimText(field.AsString()).empty()) return true;
+  }
+  return false;
+}
+
+void TdmBatch::RunRecordMode() {
+  if (qryMain->SQL().Count() == 0) {
+    AddError(GetBatchLangMsg("sNoAssignSQL", "未指定SQL命令"));
+    AddLogLine(Messages);
+    // The connection is closed by the end of the run.
+    return;
+  }
+
+  const auto closeAll = [this] {
+    qryMain->Close();
+    dbBatch->Close();
+  };
+  try {
+    qryMain->Open();
+    qryMain->First();
+    BatchStart();
+
+    if (!qryMain->Active() || qryMain->RecordCount() == 0) {
+      AddError(GetBatchLangMsg("sNoValidInfo", "无符合的信息!!"));
+      AddLogLine(Messages);
+    } else {
+      if (StatusForm != nullptr) StatusForm->StartProgress("B", QueueID, qryMain->RecordCount(), 0);
+
+      // Handlings of the current row while the advance flag stays clear.
+      int repeats = 0;
+      int lastRow = 0;
+      while (!qryMain->Eof()) {
+        if (StatusForm != nullptr) StatusForm->StepProgress();
+        if (IsKeyFieldEmpty(*qryMain, KeyFields)) {
+          qryMain->Next();
+          continue;
+        }
+        const int row = qryMain->RecNo();
+        if (row != lastRow) {
+          repeats = 0;
+          lastRow = row;
+        }
+
+        try {
+          if (CheckRecord()) {
+            ProcessRecordInTransaction();
+            AfterRecord();
+          }
+        } catch (const std::exception& e) {
+          AddLogLine(kRowError);
+          AddLogLine(e.what());
+        } catch (...) {
+          AddLogLine(kRowError);
+          AddLogLine("unknown exception");
+        }
+
+        if (Advance) {
+          qryMain->Next();
+        } else if (++repeats >= kMaxRowRepeats) {
+          // A step that never sets the flag again would hold the walk on
+          // this row for ever.
+          const std::string keys = KeyValuesText(*qryMain, KeyFields);
+          const std::string text = "row " + std::to_string(row) + (keys.empty() ? "" : " (" + keys + ")") +
+                                   " handled " + std::to_string(kMaxRowRepeats) + " times without advancing";
+          AddError(text);
+          AddLogLine(text);
+          qryMain->Next();
+        }
+      }
+      BatchEnd();
+    }
+  } catch (...) {
+    closeAll();
+    throw;
+  }
+  closeAll();
+}
+
+void TdmBatch::RunPlainMode() {
+  BatchStart();
+  BatchExecute();
+  BatchEnd();
+  dbBatch->Close();
+}

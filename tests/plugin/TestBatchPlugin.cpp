@@ -1,0 +1,9 @@
+// The start-up of the test plug-in: its data module class is TdmTestBatch.
+#include "framework/SvrController.h"
+#include "tests/plugin/TdmTestBatch.h"
+
+namespace {
+
+[[maybe_unused]] const bool batchClassSet = (dmBatchClass = &NewTestBatch, true);
+
+}  // namespace

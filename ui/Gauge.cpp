@@ -1,0 +1,52 @@
+#include "ui/Gauge.h"
+
+#include <string>
+
+namespace {
+
+std::string GaugeName(const TGauge& gauge) {
+  return gauge.Name().empty() ? std::string("The gauge") : "The gauge " + gauge.Name();
+}
+
+}  // namespace
+
+void TGauge::SetMinValue(int value) {
+  if (value == minValue_) return;
+  if (value > maxValue_) {
+    throw EInvalidOperation(GaugeName(*this) + " cannot take the minimum " + std::to_string(value) +
+                            ": it is above its maximum " + std::to_string(maxValue_) +
+                            " (set the maximum first)");
+  }
+  minValue_ = value;
+  if (progress_ < value) progress_ = value;
+}
+
+void TGauge::SetMaxValue(int value) {
+  if (value == maxValue_) return;
+  if (value < minValue_) {
+    throw EInvalidOperation(GaugeName(*this) + " cannot take the maximum " + std::to_string(value) +
+                            ": it is below its minimum " + std::to_string(minValue_) +
+                            " (set the minimum first)");
+  }
+  maxValue_ = value;
+  if (progress_ > value) progress_ = value;
+}
+
+void TGauge::SetProgress(int value) {
+  if (value < minValue_) {
+    value = minValue_;
+  } else if (value > maxValue_) {
+    value = maxValue_;
+  }
+  progress_ = value;
+}
+
+void TGauge::Step() {
+  if (progress_ < maxValue_) SetProgress(progress_ + 1);
+}
+
+int TGauge::PercentDone() const {
+  const long long range = static_cast<long long>(maxValue_) - minValue_;
+  if (range <= 0) return 0;
+  return static_cast<int>((static_cast<long long>(progress_) - minValue_) * 100 / range);
+}

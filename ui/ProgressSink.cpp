@@ -1,0 +1,41 @@
+#include "ui/ProgressSink.h"
+
+#include <utility>
+
+TProgressEvent TProgressEvent::MakeStarted(std::string caption, std::string label, int min, int max) {
+  TProgressEvent event;
+  event.kind = Kind::Started;
+  event.caption = std::move(caption);
+  event.label = std::move(label);
+  event.min = min;
+  event.max = max;
+  return event;
+}
+
+TProgressEvent TProgressEvent::MakeStepped(int progress) {
+  TProgressEvent event;
+  event.kind = Kind::Stepped;
+  event.progress = progress;
+  return event;
+}
+
+std::string ToString(const TProgressEvent& event) {
+  switch (event.kind) {
+    case TProgressEvent::Kind::Shown:
+      return "shown";
+    case TProgressEvent::Kind::Started:
+      return "started(" + event.caption + ", " + event.label + ", " + std::to_string(event.min) + ".." +
+             std::to_string(event.max) + ")";
+    case TProgressEvent::Kind::Stepped:
+      return "stepped(" + std::to_string(event.progress) + ")";
+  }
+  return "unknown event";
+}
+
+void TRecordingProgressSink::Shown() { events_.push_back(TProgressEvent::MakeShown()); }
+
+void TRecordingProgressSink::Started(const std::string& caption, const std::string& label, int min, int max) {
+  events_.push_back(TProgressEvent::MakeStarted(caption, label, min, max));
+}
+
+void TRecordingProgressSink::Stepped(int progress) { events_.push_back(TProgressEvent::MakeStepped(progress)); }

@@ -1,0 +1,49 @@
+#pragma once
+// Where the progress window reports what it shows: the window becoming
+// visible, a start (caption, label and gauge range, drawn whole) and each step
+// of the gauge. The window draws on the terminal by default
+// (TerminalProgressSink.h); tests set a TRecordingProgressSink in its place.
+#include <string>
+#include <vector>
+
+class TProgressSink {
+ public:
+  virtual ~TProgressSink() = default;
+  virtual void Shown() = 0;
+  virtual void Started(const std::string& caption, const std::string& label, int min, int max) = 0;
+  // Called once per step: keep it cheap.
+  virtual void Stepped(int progress) = 0;
+};
+
+struct TProgressEvent {
+  enum class Kind { Shown, Started, Stepped };
+  Kind kind = Kind::Shown;
+  std::string caption;  // Started only
+  std::string label;    // Started only
+  int min = 0;          // Started only
+  int max = 0;          // Started only
+  int progress = 0;     // Stepped only
+
+  bool operator==(const TProgressEvent&) const = default;
+  static TProgressEvent MakeShown() { return {}; }
+  static TProgressEvent MakeStarted(std::string caption, std::string label, int min, int max);
+  static TProgressEvent MakeStepped(int progress);
+};
+
+// A readable form of an event for test messages: "shown",
+// "started(caption, label, 0..10)", "stepped(3)".
+std::string ToString(const TProgressEvent& event);
+
+// Keeps every event in order.
+class TRecordingProgressSink : public TProgressSink {
+ public:
+  void Shown() override;
+  void Started(const std::string& caption, const std::string& label, int min, int max) override;
+  void Stepped(int progress) override;
+
+  const std::vector<TProgressEvent>& Events() const { return events_; }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<TProgressEvent> events_;
+};
