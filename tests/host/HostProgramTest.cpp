@@ -1,6 +1,5 @@
 // The host program mcosthost run as a process: its help, a run of the test
 // plug-in and its exit codes.
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/ProgramRun.h"
 #include "tests/host/PluginTestSetup.h"
 
 #ifndef MCOST_HOST_PATH
@@ -19,31 +19,11 @@
 
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ShellQuoted(const std::string& s) {
-  std::string quoted = "'";
-  for (char ch : s) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
+using HostRun = ProgramRun;
 
 // Runs the host program with args; the registry of the test reaches it
 // through the environment.
-HostRun RunHostProgram(const std::vector<std::string>& args) {
-  const std::string dir = MakeTestDir("host-run");
-  std::string command = ShellQuoted(MCOST_HOST_PATH);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " >" + ShellQuoted(dir + "/out") + " 2>" + ShellQuoted(dir + "/err") + " </dev/null";
-  const int status = std::system(command.c_str());
-  HostRun run;
-  run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-  run.out = ReadTextFile(dir + "/out");
-  run.err = ReadTextFile(dir + "/err");
-  return run;
-}
+HostRun RunHostProgram(const std::vector<std::string>& args) { return RunProgram(MCOST_HOST_PATH, args); }
 
 std::vector<std::string> RunArgs(const std::string& mode, const std::string& failAt = "") {
   return {"--queue", "Q1", "--company", "C01", "--user", "U01", "--database", "CO01", "--log-name", "hostprog",

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-struct CompanyDbRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+#include "fixtures/ProgramRun.h"
+
+using CompanyDbRun = ProgramRun;
 
 // The path of the built program (given by the build, else beside the test
 // program).

@@ -1,0 +1,42 @@
+// The costing routines of later work. Until each is built it reports, once
+// per run, that nothing was costed and clears the run-ok flag, so the end
+// write-back writes nothing as if it had been costed.
+#include "costing/TdmMCOST7.h"
+
+void TdmMCOST7::ReportNotBuilt(const char* routine) {
+  RunOk = false;
+  const std::string key = std::string(routine) + ";";
+  if (notBuiltReported_.find(";" + key) != std::string::npos) return;
+  notBuiltReported_ += ";" + key;
+  const std::string text = std::string(routine) + ": not built in this version; nothing was costed";
+  AddError(text);
+  AddLogLine(text);
+  WriteTrace(text);
+}
+
+void TdmMCOST7::CostByItemKind() { ReportNotBuilt("CostByItemKind"); }
+
+void TdmMCOST7::CostPerLine() { ReportNotBuilt("CostPerLine"); }
+
+void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
+
+void TdmMCOST7::WeightedAverageItem() { ReportNotBuilt("WeightedAverageItem"); }
+
+void TdmMCOST7::CostPerLineItem() { ReportNotBuilt("CostPerLineItem"); }
+
+void TdmMCOST7::WriteBackDocsAndStock() { ReportNotBuilt("WriteBackDocsAndStock"); }
+
+// Record mode of the standard cost: no row is accepted, so no row is
+// processed or written. Without the query objects the preparation stopped
+// (reported there and by BatchStart) and no row is taken either.
+bool TdmMCOST7::CheckRecord() {
+  TdmBatch::CheckRecord();
+  if (!ValidateOk || !QueryBank || !LotQueries) return false;
+  ReportNotBuilt("CheckRecord");
+  return false;
+}
+
+void TdmMCOST7::ProcessRecord() {
+  if (!ValidateOk) return;
+  ReportNotBuilt("ProcessRecord");
+}

@@ -1,0 +1,333 @@
+#include "costing/TdmMCOST7.h"
+
+#include <charconv>
+#include <exception>
+
+#include "costing/QueryAssemble.h"
+#include "costing/QueryPNYJQ.h"
+#include "framework/AlertLog.h"
+#include "framework/MessageBox.h"
+#include "framework/TextRoutines.h"
+#include "framework/VariantRoutines.h"
+#include "platform/OleDate.h"
+
+namespace {
+
+// The decimals of the local currency, its code the one parameter.
+constexpr const char* kDecimalsSQL = "SELECT MF005, MF006 FROM $$CMSMF WHERE MF001=:MF001";
+// The latest ledger month: this MS SQL Server form serves every dialect.
+constexpr const char* kLatestLedgerSQL = "SELECT TOP 1 LA004 MAXLA004 FROM $$INVLA INVLA ORDER BY LA004 DESC";
+// The stock row of an item and warehouse that the write-back adds; the
+// parameters are MC001, MC002, MC008, MC007, MC014 in this order.
+constexpr const char* kInsertINVMCSQL =
+    "INSERT INTO $$INVMC (MC001, MC002, MC008, MC007, MC014, MC003, MC004, MC005, MC006, MC009, MC010, "
+    "MC011, MC012, MC013, MC015) VALUES (:MC001, :MC002, :MC008, :MC007, :MC014, '', 0, 0, 0, 0, 0, "
+    "'', '', '', '')";
+constexpr const char* kUpdateINVMCSQL = " UPDATE $$INVMC SET MC008=:MC008  WHERE MC001=:MC001 and MC002=:MC002 ";
+
+TKvADOQuery* NewCostingQuery(TdmBatch& dm, const char* name) {
+  auto* query = new TKvADOQuery(&dm);
+  query->SetName(name);
+  query->SetConnection(dm.dbBatch);
+  query->SetEnableBCD(false);
+  query->SetCachedUpdates(false);
+  return query;
+}
+
+// The text as an integer; 0 when it is no whole number.
+int IntegerOrZero(std::string_view text) {
+  text = TrimText(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return value;
+}
+
+bool IsYearMonth(const std::string& text) {
+  if (text.size() != 6) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int month = (text[4] - '0') * 10 + (text[5] - '0');
+  return month >= 1 && month <= 12;
+}
+
+}  // namespace
+
+TdmBatch* NewMCOST7(TComponent* owner) { return new TdmMCOST7(owner); }
+
+TdmMCOST7::TdmMCOST7(TComponent* owner)
+    : TdmBatch(owner),
+      qryBatch1(NewCostingQuery(*this, "qryBatch1")),
+      qryBatch2(NewCostingQuery(*this, "qryBatch2")),
+      qryBatch3(NewCostingQuery(*this, "qryBatch3")),
+      qryBatch4(NewCostingQuery(*this, "qryBatch4")),
+      qryBatch5(NewCostingQuery(*this, "qryBatch5")),
+      qryTempTable(NewCostingQuery(*this, "qryTempTable")),
+      qryINSERTINVML(NewCostingQuery(*this, "qryINSERTINVML")),
+      qryINSINVML(NewCostingQuery(*this, "qryINSINVML")),
+      qrySELINVML(NewCostingQuery(*this, "qrySELINVML")),
+      qryOnBatchEnter5(NewCostingQuery(*this, "qryOnBatchEnter5")),
+      LogEvent(NewCostingQuery(*this, "LogEvent")),
+      qryCRTTable(NewCostingQuery(*this, "qryCRTTable")),
+      qryCRTIndex(NewCostingQuery(*this, "qryCRTIndex")),
+      qryCRTTable2(NewCostingQuery(*this, "qryCRTTable2")),
+      qryINVTB(NewCostingQuery(*this, "qryINVTB")),
+      qryINVTM(NewCostingQuery(*this, "qryINVTM")),
+      qrySJ(NewCostingQuery(*this, "qrySJ")),
+      QryINVMB(NewCostingQuery(*this, "QryINVMB")),
+      QryINVLB2(NewCostingQuery(*this, "QryINVLB2")) {}
+
+// The query objects hold queries of the data module's connection: they go
+// before the components do.
+TdmMCOST7::~TdmMCOST7() { FreeQueryObjects(); }
+
+void TdmMCOST7::ResetRun() {
+  FreeQueryObjects();
+  PeriodYM = Variant();
+  RangeMode = Variant();
+  ItemSelection = Variant();
+  CostMethod.clear();
+  LocalCurrency.clear();
+  QtyConvert.clear();
+  PriceDecimals = 0;
+  AmountDecimals = 0;
+  RunOk = false;
+  LatestLedgerMonth.clear();
+  CurrentPeriod.clear();
+  InMonthLoop = false;
+  ElementDetail = false;
+  for (Variant* values : {&TempValues, &OtherValues, &Batch1Values, &Batch2Values, &Batch3Values, &Batch4Values,
+                          &Batch5Values, &InsertINVMLValues, &InsINVMLValues, &SelINVMLValues,
+                          &OnBatchEnter5Values, &INVTBValues, &INVLB2Values, &INVMBValues, &INVTMValues}) {
+    *values = Variant();
+  }
+  for (std::string* name : {&TmpFiName, &TempTransName, &TempPriceName, &TempAName, &TempBName, &PnyjqTempAName,
+                            &TempA_Name}) {
+    name->clear();
+  }
+  ValidateOk = false;
+  RunStamp.clear();
+  notBuiltReported_.clear();
+}
+
+void TdmMCOST7::InitBatch() {
+  TdmBatch::InitBatch();
+  SetBatchID("Mcost7");
+  ServiceFlags = std::bitset<4>(3);  // the tally service only
+}
+
+void TdmMCOST7::ReadParameters() {
+  Variant value;
+  GetParamValue(BatchParams, 1, -1, -1, value);
+  PeriodYM = std::string(TrimText(value.AsString()));
+  GetParamValue(BatchParams, 2, 0, -1, RangeMode);
+  GetParamValue(BatchParams, 3, -1, -1, ItemSelection);
+  CostMethod = GetSysSetting("SYS014");
+  LocalCurrency = GetSysSetting("sys003");
+  QtyConvert = GetSysSetting("sys024");
+  ElementDetail = GetSysSetting("SYS162") == "Y";
+}
+
+bool TdmMCOST7::CheckPeriodForm() {
+  const std::string period = PeriodYM.AsString();
+  if (IsYearMonth(period)) return true;
+  AddError("MCOST7: the costing year-month \"" + period +
+           "\" (batch parameter 1) is not valid; expected six digits YYYYMM with a month 01 to 12");
+  return false;
+}
+
+bool TdmMCOST7::CheckParameterForms() {
+  const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
+  if (range != "1" && range != "2") {
+    AddError("MCOST7: the range mode \"" + range +
+             "\" (batch parameter 2) is not valid; expected \"1\" (that month only) or \"2\" (that month and "
+             "every later month)");
+    return false;
+  }
+  if (CostMethod != "1" && CostMethod != "2" && CostMethod != "3") {
+    AddError("MCOST7: the costing method \"" + CostMethod +
+             "\" (system setting SYS014) is not valid; expected \"1\", \"2\" or \"3\"");
+    return false;
+  }
+  return true;
+}
+
+bool TdmMCOST7::ReadDecimals() {
+  const std::string what = "MCOST7: the decimals of the local currency \"" + LocalCurrency +
+                           "\" (system setting sys003)";
+  try {
+    SetQuerySQL(*qryOther, kDecimalsSQL);
+    ApplyOwnerPrefix("qryOther");
+    OtherValues = Variant::ArrayOf({Variant(LocalCurrency)});
+    if (!OpenQueryWithParams(*qryOther, OtherValues)) return false;  // reported there
+    const bool found = qryOther->Active() && !qryOther->Eof();
+    if (!found || qryOther->FieldByName("MF005").IsNull() || qryOther->FieldByName("MF006").IsNull()) {
+      qryOther->Close();
+      AddError(what + " cannot be read: CMSMF has no row MF001 = \"" + LocalCurrency +
+               "\" with MF005 and MF006; expected the currency's row with its decimals");
+      return false;
+    }
+    PriceDecimals = IntegerOrZero(qryOther->FieldByName("MF005").AsString());
+    AmountDecimals = IntegerOrZero(qryOther->FieldByName("MF006").AsString());
+    qryOther->Close();
+    return true;
+  } catch (const std::exception& e) {
+    qryOther->Close();
+    AddError(what + " cannot be read: " + e.what());
+    return false;
+  }
+}
+
+bool TdmMCOST7::CheckClosedPeriod() {
+  const std::string limit(TrimText(GetSysSetting("SYS011")));
+  const std::string period = PeriodYM.AsString();
+  if (limit.empty() || !(period < limit)) return true;
+  AddError(GetMessageText("B", "200357", "") + period + GetMessageText("B", "200358", "") + limit);
+  return false;
+}
+
+bool TdmMCOST7::CanRunBatch() {
+  bool ok = TdmBatch::CanRunBatch();
+  RunStamp = FormatOleDate("yyyymmddhhnnsszzz", NowOleDate());
+  if (ok) {
+    try {
+      ReadParameters();
+    } catch (const std::exception& e) {
+      // Reported in the result texts; the message box never blocks.
+      const std::string text = std::string("ExtractOption ") + e.what();
+      AddError(text);
+      ShowMessageBox(text);
+      ok = false;
+    }
+  }
+  // The closed period is checked whatever the parameter read gave, on a
+  // period that is a year-month at all: comparing any other text with the
+  // closing month would say nothing.
+  if (!CheckPeriodForm()) {
+    WriteLogHeader();
+    ok = false;
+  } else if (!CheckClosedPeriod()) {
+    WriteLogHeader();  // the framework's header step is skipped after a refusal
+    ok = false;
+  } else if (ok) {
+    ok = CheckParameterForms() && ReadDecimals();
+    if (!ok) WriteLogHeader();
+  }
+  ValidateOk = ok;
+  WriteTrace("CanRunBatch period " + PeriodYM.AsString() + " method " + CostMethod +
+             (ok ? ": accepted" : ": refused"));
+  // A refused run takes the custom path, whose steps do nothing while the
+  // validate-ok flag is clear.
+  if (!ok) RecordMode = false;
+  return ok;
+}
+
+void TdmMCOST7::ReadLatestLedgerMonth() {
+  LatestLedgerMonth.clear();
+  try {
+    SetQuerySQL(*qryOther, kLatestLedgerSQL);
+    ApplyOwnerPrefix("qryOther");
+    OtherValues = Variant();
+    if (OpenQueryWithParams(*qryOther, OtherValues) && qryOther->Active() && !qryOther->Eof()) {
+      LatestLedgerMonth = qryOther->FieldByName("MAXLA004").AsString().substr(0, 6);
+    }
+    qryOther->Close();
+  } catch (const std::exception& e) {
+    // Without a latest month the month loop of range mode "2" does not run.
+    qryOther->Close();
+    LatestLedgerMonth.clear();
+    AddLogLine(std::string("MCOST7: the latest ledger month cannot be read: ") + e.what());
+    WriteTrace(std::string("latest ledger month cannot be read: ") + e.what());
+  }
+}
+
+void TdmMCOST7::BatchStart() {
+  TdmBatch::BatchStart();
+  if (!ValidateOk) return;
+  if (!QueryBank || !LotQueries) {
+    // The preparation stopped (its failure is reported there): nothing is costed.
+    RunOk = false;
+    AddError("MCOST7 BatchStart: the preparation did not complete; nothing was costed");
+    return;
+  }
+  RunOk = true;
+  ReadLatestLedgerMonth();
+  WriteTrace("BatchStart period " + PeriodYM.AsString() + " method " + CostMethod + " latest month " +
+             LatestLedgerMonth);
+  if (CostMethod == "2") {
+    if (ElementDetail) {
+      CostWithElementDetail();
+    } else {
+      CostByItemKind();
+    }
+  } else if (CostMethod == "3") {
+    CostPerLine();
+  }
+}
+
+void TdmMCOST7::ExecuteUnit() {
+  TdmBatch::ExecuteUnit();
+  if (!ValidateOk) return;
+  if (CostMethod == "2" && !ElementDetail) {
+    WeightedAverageItem();
+  } else if (CostMethod == "3") {
+    CostPerLineItem();
+  }
+}
+
+void TdmMCOST7::BatchEnd() {
+  TdmBatch::BatchEnd();
+  if (!ValidateOk) {
+    FreeQueryObjects();
+    return;
+  }
+  const bool prepared = QueryBank && LotQueries;
+  if (prepared && !(ElementDetail && CostMethod == "2")) {
+    SetStatement(*qryBatch1, kInsertINVMCSQL, Batch1Values);
+    ApplyOwnerPrefix("qrybatch1");
+    SetStatement(*qryBatch2, kUpdateINVMCSQL, Batch2Values);
+    ApplyOwnerPrefix("qrybatch2");
+    WriteBackDocsAndStock();
+  }
+  FreeQueryObjects();
+  WriteTrace("BatchEnd");
+}
+
+void TdmMCOST7::FreeQueryObjects() noexcept {
+  try {
+    if (QueryBank) QueryBank->FreeQueries();
+  } catch (const std::exception& e) {
+    LogQuietly(std::string("MCOST7: freeing the query bank: ") + e.what());
+  }
+  try {
+    if (LotQueries) LotQueries->FreeQueries();
+  } catch (const std::exception& e) {
+    LogQuietly(std::string("MCOST7: freeing the lot-level queries: ") + e.what());
+  }
+  QueryBank.reset();
+  LotQueries.reset();
+}
+
+void TdmMCOST7::LogQuietly(const std::string& text) noexcept {
+  try {
+    AddError(text);
+    AddLogLine(text);
+  } catch (...) {
+    WriteAlertLog("MCOST7LOGERROR", text, "D");
+  }
+}
+
+void TdmMCOST7::WriteTrace(const std::string& text) {
+  if (!RunLog.Enabled()) return;
+  if (WriteAlertLog("MCOST7" + RunStamp, text, "D")) return;
+  // A failing trace never stops the costing.
+  const std::string error = "the trace file Alert_MCOST7" + RunStamp + " cannot be written";
+  AddError(" RecordlogEX Error:" + error);
+  WriteAlertLog("MCOST7LOGERROR", error, "D");
+}
+
+void TdmMCOST7::SetStatement(TKvADOQuery& query, const std::string& text, Variant& values) {
+  SetQuerySQL(query, text);
+  values = Variant::Array(0, query.ParamCount() - 1);
+}

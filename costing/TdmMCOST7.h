@@ -1,0 +1,198 @@
+#pragma once
+// TdmMCOST7: the month-end costing batch. The framework's run drives it
+// through the overridden steps: the may-run check reads the costing
+// parameters and settings and refuses a closed period or an invalid
+// parameter, the preparation builds the item list, the statements, the
+// temporary tables and the two query objects, BatchStart reads the local
+// currency's decimals and the latest ledger month and runs the costing path
+// the costing method chooses, ExecuteUnit costs one item inside the unit
+// transaction, and BatchEnd writes documents and stock back and frees the
+// query objects.
+//
+// The members are split over files by job: TdmMCOST7.cpp (the steps, the
+// dispatch and the trace), dmMCOST7Prepare.cpp (the preparation) and
+// CostingRoutinesPending.cpp (the costing routines of later work).
+#include <memory>
+#include <string>
+
+#include "framework/TdmBatch.h"
+#include "platform/KvADOQuery.h"
+#include "platform/Variant.h"
+
+class TQueryAssemble;
+class TQueryPNYJQ;
+
+// The data module class for dmBatchClass.
+TdmBatch* NewMCOST7(TComponent* owner);
+
+class TdmMCOST7 : public TdmBatch {
+ public:
+  // Creates the costing's components below as owned, named queries on
+  // dbBatch, without SQL, BCD fields and cached updates off.
+  explicit TdmMCOST7(TComponent* owner = nullptr);
+  ~TdmMCOST7() override;
+
+  // ---- Components (the statements are set by the steps and routines) ----
+  TKvADOQuery* const qryBatch1;        // record mode INVLB insert; after-run INVMC insert; INVTB line update
+  TKvADOQuery* const qryBatch2;        // record mode INVLB update; after-run INVMC update; INVTA total
+  TKvADOQuery* const qryBatch3;        // INVTM line update
+  TKvADOQuery* const qryBatch4;        // INVTL total
+  TKvADOQuery* const qryBatch5;        // element-detail roll-ups
+  TKvADOQuery* const qryTempTable;     // scratch table of the FIFO fallback
+  TKvADOQuery* const qryINSERTINVML;   // stock select of INVLE and INVLA completing INVML
+  TKvADOQuery* const qryINSINVML;      // INVML insert
+  TKvADOQuery* const qrySELINVML;      // INVML count
+  TKvADOQuery* const qryOnBatchEnter5; // the lots of an item
+  TKvADOQuery* const LogEvent;         // runs no statement
+  TKvADOQuery* const qryCRTTable;      // creation of the FIFO receipt-queue table
+  TKvADOQuery* const qryCRTIndex;      // creation of the two indexes
+  TKvADOQuery* const qryCRTTable2;     // creation of the other temporary tables
+  TKvADOQuery* const qryINVTB;         // document line select of the end write-back
+  TKvADOQuery* const qryINVTM;         // document line select of the end write-back
+  TKvADOQuery* const qrySJ;            // unit-conversion variant read of the end write-back
+  TKvADOQuery* const QryINVMB;         // the item's standard element costs
+  TKvADOQuery* const QryINVLB2;        // the item's last earlier month with a cost
+
+  // ---- Batch parameters (element [3] of the run parameter array) ---------
+  Variant PeriodYM;       // [1]: the costing year-month "YYYYMM", trimmed text
+  Variant RangeMode;      // [2] sub-index 0: "1" that month only, "2" up to the latest ledger month
+  Variant ItemSelection;  // [3]: the item condition on MB001
+
+  // ---- Settings ---------------------------------------------------------
+  std::string CostMethod;     // SYS014: "1" standard, "2" by item costing kind, "3" line by line
+  std::string LocalCurrency;  // sys003: MF001 of CMSMF
+  std::string QtyConvert;     // sys024: "2" converts quantities through the unit ratio
+  int PriceDecimals = 0;      // MF005 of the local currency
+  int AmountDecimals = 0;     // MF006 of the local currency
+
+  // ---- Run flags and periods ----------------------------------------------
+  // Set by BatchStart; cleared when an item pass or a roll-up fails. The end
+  // write-back writes nothing while it is clear.
+  bool RunOk = false;
+  std::string LatestLedgerMonth;  // first six characters of the latest INVLA.LA004
+  std::string CurrentPeriod;      // "YYYYMM": the month being costed
+  bool InMonthLoop = false;       // the month loop of range mode "2" runs
+  bool ElementDetail = false;     // SYS162 is "Y"
+
+  // ---- Value arrays of the statements run through OpenQueryWithParams ---
+  // Each is sized to its statement's parameter count when the statement is
+  // set, and filled in parameter order before each run.
+  Variant TempValues;            // qryTemp
+  Variant OtherValues;           // qryOther
+  Variant Batch1Values;          // qryBatch1
+  Variant Batch2Values;          // qryBatch2
+  Variant Batch3Values;          // qryBatch3
+  Variant Batch4Values;          // qryBatch4
+  Variant Batch5Values;          // qryBatch5
+  Variant InsertINVMLValues;     // qryINSERTINVML
+  Variant InsINVMLValues;        // qryINSINVML
+  Variant SelINVMLValues;        // qrySELINVML
+  Variant OnBatchEnter5Values;   // qryOnBatchEnter5
+
+  // ---- Query objects (from PrepareBatch to BatchEnd) ----------------------
+  std::unique_ptr<TQueryAssemble> QueryBank;
+  std::unique_ptr<TQueryPNYJQ> LotQueries;
+
+  Variant INVTBValues;   // qryINVTB
+  Variant INVLB2Values;  // QryINVLB2
+  Variant INVMBValues;   // QryINVMB
+
+  // ---- Temporary tables of this run (each name with its time suffix) -----
+  std::string TmpFiName;       // ##TMPFI
+  std::string TempTransName;   // ##TEMPTRANS
+  std::string TempPriceName;   // ##TEMPPRICE
+  std::string TempAName;       // ##TEMPA
+  std::string TempBName;       // ##TEMPB
+  std::string PnyjqTempAName;  // ##PNYJQ_TempA
+
+  // CanRunBatch passed its checks; every later step tests it.
+  bool ValidateOk = false;
+  // Local time "yyyymmddhhnnsszzz" when CanRunBatch reads the parameters;
+  // part of the trace file's name.
+  std::string RunStamp;
+  Variant INVTMValues;     // qryINVTM
+  std::string TempA_Name;  // ##TEMPA_
+
+  // ---- Overridden steps ---------------------------------------------------
+  // The base's options, then the program code "Mcost7" and the service
+  // flags 3 (only the tally service).
+  void InitBatch() override;
+  // Reads the parameters and settings, checks them and the closed period;
+  // yes lets the set-up go on. Sets ValidateOk.
+  bool CanRunBatch() override;
+  // The item list, statements, temporary tables and query objects.
+  void PrepareBatch() override;
+  // Decimals, latest ledger month, then the costing path of CostMethod.
+  void BatchStart() override;
+  // One item of the custom run, inside the unit transaction.
+  void ExecuteUnit() override;
+  // Record mode of the standard cost: one row of qryMain.
+  bool CheckRecord() override;
+  void ProcessRecord() override;
+  // The after-run write-back and the release of the query objects.
+  void BatchEnd() override;
+  // Empties every per-run field before a run reads its parameters.
+  void ResetRun() override;
+
+  // Appends one line to the costing's debug trace while the log is on: the
+  // alert log "MCOST7" + RunStamp, period kind "D". A failing write is
+  // reported through AddError and never stops the costing.
+  void WriteTrace(const std::string& text);
+  // Sets the query's SQL (SetQuerySQL) and sizes its value array to the
+  // statement's parameter count.
+  void SetStatement(TKvADOQuery& query, const std::string& text, Variant& values);
+
+  // ---- Costing routines --------------------------------------------------
+  void CostByItemKind();         // method "2": the item-level path
+  void CostPerLine();            // method "3": the line-by-line path
+  void CostWithElementDetail();  // method "2" with SYS162 "Y"
+  void WeightedAverageItem();    // method "2": one item of the unit transaction
+  void CostPerLineItem();        // method "3": one item of the unit transaction
+  void WriteBackDocsAndStock();  // the end write-back of documents and stock
+
+  // ---- Preparation (dmMCOST7Prepare.cpp) ----------------------------------
+  // The clock of the temporary-table names: local time as an OLE date.
+  // Null means the system clock; a test sets a fixed one to make two runs
+  // meet in one millisecond.
+  double (*TempNameClock)() = nullptr;
+  // The time of day now, for the names of the temporary tables.
+  double TempNameNow() const;
+  // Creates one temporary table of the run: name := head + the suffix of
+  // now in the given pattern, the create query closed, its text replaced by
+  // the CREATE TABLE of name and columns, and run. A failing create is
+  // reported as failureText followed by the database's error; the answer
+  // is then no.
+  bool CreateRunTable(TKvADOQuery& create, const std::string& head, const char* columns,
+                      const char* suffixPattern, const std::string& failureText, std::string& name);
+  // Sets the first-pass item list of the costing method and the dialect in
+  // qryMain with its year-month values bound; no list for a method or
+  // dialect without one. Raises std::invalid_argument for an item
+  // selection BuildConditionWhere refuses.
+  void SetFirstPassItemList();
+
+  // ---- End of preparation -------------------------------------------------
+
+ private:
+  // Reports once per run that a costing routine of later work is missing,
+  // and clears RunOk so that nothing is written back as costed.
+  void ReportNotBuilt(const char* routine);
+  std::string notBuiltReported_;  // the routines reported in this run, ";" separated
+
+  // Reads the parameters and settings; raises on a missing element.
+  void ReadParameters();
+  // The form of the costing year-month; false with the problem reported.
+  bool CheckPeriodForm();
+  // The forms of the range mode and the costing method; false with the
+  // problem reported.
+  bool CheckParameterForms();
+  // The local currency's decimals on qryOther; false with the problem reported.
+  bool ReadDecimals();
+  // The closed-period check against SYS011; false with the problem reported.
+  bool CheckClosedPeriod();
+  // The latest ledger month, empty when it cannot be read.
+  void ReadLatestLedgerMonth();
+  // Frees both query objects and the queries they hold.
+  void FreeQueryObjects() noexcept;
+  // Reports and logs a problem of a step that must not raise.
+  void LogQuietly(const std::string& text) noexcept;
+};

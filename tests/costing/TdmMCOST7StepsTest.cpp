@@ -1,0 +1,178 @@
+// The costing's own steps called one by one on a data module connected to a
+// company database: the dispatch by costing method, the latest ledger month,
+// the after-run statements run for real, the release of the query objects,
+// and the pending routines' reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "costing/QueryAssemble.h"
+#include "costing/QueryPNYJQ.h"
+#include "costing/TdmMCOST7.h"
+#include "tests/costing/CostingTestSetup.h"
+
+namespace {
+
+class CostingStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConnectToCompanyDb(dm, db.Path());
+    dm.DatabaseName = "CO01";
+    dm.CompanyID = "C01";
+    dm.UserID = "U01";
+    dm.AuditColumns = true;
+  }
+  // The state a passed check and a completed preparation leave.
+  void Accept(const std::string& method, bool elementDetail) {
+    dm.ValidateOk = true;
+    dm.CostMethod = method;
+    dm.ElementDetail = elementDetail;
+    dm.PeriodYM = std::string("202405");
+    dm.QueryBank = std::make_unique<TQueryAssemble>(dm);
+    dm.LotQueries = std::make_unique<TQueryPNYJQ>(dm);
+  }
+  // The pending routines that reported in this run, in the order of the list.
+  std::vector<std::string> RoutinesRun() const {
+    std::vector<std::string> ran;
+    for (const char* r : {"CostByItemKind", "CostWithElementDetail", "CostPerLine", "WeightedAverageItem",
+                          "CostPerLineItem", "WriteBackDocsAndStock", "CheckRecord", "ProcessRecord"}) {
+      if (Holds(dm.Messages, std::string(r) + ": not built in this version; nothing was costed")) ran.push_back(r);
+    }
+    return ran;
+  }
+
+  TestCompanyDb db{"cost-steps"};
+  TdmMCOST7 dm;
+};
+
+struct DispatchCase {
+  const char* method;
+  bool elementDetail;
+  std::vector<std::string> afterStart, afterUnit, afterEnd;
+  bool writeBackStatements;
+};
+
+TEST_F(CostingStepsTest, EachCostingMethodRunsItsRoutines) {
+  const std::vector<DispatchCase> cases = {
+      {"1", false, {}, {}, {"WriteBackDocsAndStock"}, true},
+      {"1", true, {}, {}, {"WriteBackDocsAndStock"}, true},
+      {"2",
+       false,
+       {"CostByItemKind"},
+       {"CostByItemKind", "WeightedAverageItem"},
+       {"CostByItemKind", "WeightedAverageItem", "WriteBackDocsAndStock"},
+       true},
+      {"2", true, {"CostWithElementDetail"}, {"CostWithElementDetail"}, {"CostWithElementDetail"}, false},
+      {"3",
+       false,
+       {"CostPerLine"},
+       {"CostPerLine", "CostPerLineItem"},
+       {"CostPerLine", "CostPerLineItem", "WriteBackDocsAndStock"},
+       true},
+      {"3",
+       true,
+       {"CostPerLine"},
+       {"CostPerLine", "CostPerLineItem"},
+       {"CostPerLine", "CostPerLineItem", "WriteBackDocsAndStock"},
+       true},
+  };
+  for (const DispatchCase& c : cases) {
+    SCOPED_TRACE(std::string("SYS014 ") + c.method + (c.elementDetail ? " SYS162 Y" : ""));
+    dm.ResetRun();
+    dm.AddError("");
+    dm.qryBatch1->SQL().Clear();
+    dm.qryBatch2->SQL().Clear();
+    Accept(c.method, c.elementDetail);
+    dm.BatchStart();
+    EXPECT_EQ(RoutinesRun(), c.afterStart);
+    dm.ExecuteUnit();
+    EXPECT_EQ(RoutinesRun(), c.afterUnit);
+    dm.BatchEnd();
+    EXPECT_EQ(RoutinesRun(), c.afterEnd);
+    EXPECT_EQ(dm.qryBatch1->SQL().Count() > 0, c.writeBackStatements);
+    EXPECT_EQ(dm.QueryBank, nullptr) << "BatchEnd frees the query bank";
+    EXPECT_EQ(dm.LotQueries, nullptr) << "BatchEnd frees the lot-level queries";
+    EXPECT_FALSE(dm.RunOk) << "nothing was costed, so nothing may be written back as costed";
+  }
+}
+
+TEST_F(CostingStepsTest, AClearValidateOkFlagRunsNoStep) {
+  Accept("2", false);
+  dm.ValidateOk = false;
+  dm.BatchStart();
+  dm.ExecuteUnit();
+  EXPECT_FALSE(dm.CheckRecord());
+  dm.ProcessRecord();
+  dm.BatchEnd();
+  EXPECT_EQ(RoutinesRun(), std::vector<std::string>{});
+  EXPECT_EQ(dm.qryBatch1->SQL().Count(), 0);
+  EXPECT_EQ(dm.QueryBank, nullptr) << "left-over query objects are freed all the same";
+}
+
+TEST_F(CostingStepsTest, WithoutTheQueryObjectsOfThePreparationNothingIsCostedOrWrittenBack) {
+  dm.ValidateOk = true;
+  dm.CostMethod = "2";
+  dm.BatchStart();
+  EXPECT_TRUE(Holds(dm.Messages, "the preparation did not complete; nothing was costed")) << dm.Messages;
+  EXPECT_FALSE(dm.RunOk);
+  dm.BatchEnd();
+  EXPECT_EQ(RoutinesRun(), std::vector<std::string>{});
+  EXPECT_EQ(dm.qryBatch1->SQL().Count(), 0) << "no write-back statement was set";
+  dm.CostMethod = "1";
+  EXPECT_FALSE(dm.CheckRecord()) << "record mode takes no row either";
+  EXPECT_EQ(RoutinesRun(), std::vector<std::string>{});
+}
+
+TEST_F(CostingStepsTest, TheStandardCostRecordStepsReportOnceAndAcceptNoRow) {
+  Accept("1", false);
+  EXPECT_FALSE(dm.CheckRecord());
+  EXPECT_FALSE(dm.CheckRecord());
+  dm.ProcessRecord();
+  dm.ProcessRecord();
+  EXPECT_EQ(RoutinesRun(), (std::vector<std::string>{"CheckRecord", "ProcessRecord"}));
+  EXPECT_EQ(Occurrences(dm.ResultCodes, "E;-1;"), 2) << "once per routine and run, not per row";
+  dm.ResetRun();
+  dm.AddError("");
+  Accept("1", false);
+  dm.ProcessRecord();
+  EXPECT_EQ(RoutinesRun(), std::vector<std::string>{"ProcessRecord"}) << "a new run reports again";
+}
+
+TEST_F(CostingStepsTest, TheLatestLedgerMonthIsTheFirstSixCharactersOfTheLatestDate) {
+  Accept("1", false);
+  dm.BatchStart();
+  EXPECT_EQ(dm.LatestLedgerMonth, "") << "no ledger rows";
+  EXPECT_TRUE(dm.RunOk);
+  for (const char* date : {"20240315", "20240520", "20240102"}) {
+    db.Insert("INVLA", {{"LA001", "A"}, {"LA004", date}, {"LA006", "D1"}, {"LA007", date}});
+  }
+  dm.ResetRun();
+  Accept("1", false);
+  dm.BatchStart();
+  EXPECT_EQ(dm.LatestLedgerMonth, "202405");
+  EXPECT_EQ(dm.qryOther->SQL().Text().find("SELECT TOP 1 LA004 MAXLA004 FROM"), 0u) << dm.qryOther->SQL().Text();
+}
+
+TEST_F(CostingStepsTest, TheAfterRunStatementsInsertAndUpdateAStockRow) {
+  Accept("3", false);
+  dm.BatchEnd();
+  ASSERT_GT(dm.qryBatch1->SQL().Count(), 0);
+  EXPECT_EQ(dm.Batch1Values.HighBound() - dm.Batch1Values.LowBound() + 1, 5);
+  EXPECT_EQ(dm.Batch2Values.HighBound() - dm.Batch2Values.LowBound() + 1, 3);
+  EXPECT_FALSE(Holds(dm.qryBatch1->SQL().Text(), "$$")) << "the owner prefix is applied";
+
+  // MC001, MC002, MC008, MC007, MC014.
+  ASSERT_TRUE(dm.OpenQueryWithParams(*dm.qryBatch1, Variant::ArrayOf({"A01", "W1", 123.45, 10.5, 2.0})));
+  const auto rows = db.Rows("SELECT MC001, MC002, MC008, MC007, MC014, MC003, MC004, MC015 FROM INVMC");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(VariantText(Variant::ArrayOf(rows[0])),
+            VariantText(Variant::ArrayOf({"A01", "W1", 123.45, 10.5, 2.0, "", 0.0, ""})));
+
+  // MC008, MC001, MC002.
+  ASSERT_TRUE(dm.OpenQueryWithParams(*dm.qryBatch2, Variant::ArrayOf({99.5, "A01", "W1"})));
+  EXPECT_EQ(db.Scalar("SELECT MC008 FROM INVMC WHERE MC001='A01'").AsString(), "99.5");
+}
+
+}  // namespace
