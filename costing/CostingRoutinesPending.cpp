@@ -14,17 +14,16 @@ void TdmMCOST7::ReportNotBuilt(const char* routine) {
   WriteTrace(text);
 }
 
-void TdmMCOST7::CostByItemKind() { ReportNotBuilt("CostByItemKind"); }
-
-void TdmMCOST7::CostPerLine() { ReportNotBuilt("CostPerLine"); }
-
 void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
-
-void TdmMCOST7::WeightedAverageItem() { ReportNotBuilt("WeightedAverageItem"); }
 
 void TdmMCOST7::CostPerLineItem() { ReportNotBuilt("CostPerLineItem"); }
 
-void TdmMCOST7::WriteBackDocsAndStock() { ReportNotBuilt("WriteBackDocsAndStock"); }
+void TdmMCOST7::FifoItem(const std::string&) { ReportNotBuilt("FifoItem"); }
+
+bool TdmMCOST7::RunLotAvgCostItem(const std::string&) {
+  ReportNotBuilt("LotAvgCostItem");
+  return false;
+}
 
 // Record mode of the standard cost: no row is accepted, so no row is
 // processed or written. Without the query objects the preparation stopped

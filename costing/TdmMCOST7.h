@@ -150,6 +150,31 @@ class TdmMCOST7 : public TdmBatch {
   void CostPerLineItem();        // method "3": one item of the unit transaction
   void WriteBackDocsAndStock();  // the end write-back of documents and stock
 
+  // ---- Item passes (ItemPasses.cpp, RollUpBomCost.cpp) --------------------
+  // The bill-of-materials roll-up between the passes, in a transaction of
+  // its own: every counted document's product line gets the summed element
+  // amounts of its component lines plus the document's additional cost.
+  // False (rolled back, reported) when the transaction failed.
+  bool RollUpBomCost();
+  // One later month of the month loop (CurrentPeriod): the FIFO pass, the
+  // roll-up of the month and the FIFO pass of the month's products. False
+  // when one of them failed (reported, run-ok cleared).
+  bool FifoMonthPass();
+  // The FIFO costing of the current row of qryMain for CurrentPeriod: kind
+  // "3" the whole item, "4" the row's lot. Counts itself in the commit or
+  // rollback count.
+  virtual void FifoItem(const std::string& kind);
+  // The lot-level average of item for PeriodYM, handed the run's range
+  // mode, decimals, conversion switch, ##PNYJQ_TempA name, the latest ledger
+  // month + "31" and the lot-level query object; true when it committed.
+  virtual bool RunLotAvgCostItem(const std::string& item);
+  // The six statements of the line-by-line path (PerLineStatements.cpp):
+  // qryTemp the item's ledger lines, qryOther the INVLA line update,
+  // qryBatch1/2 the INVTB line and INVTA total, qryBatch3/4 the INVTM line
+  // and INVTL total, each with its value array sized and "$$" replaced.
+  void SetPerLineStatements();
+  // ---- End of item passes -------------------------------------------------
+
   // ---- Preparation (dmMCOST7Prepare.cpp) ----------------------------------
   // The clock of the temporary-table names: local time as an OLE date.
   // Null means the system clock; a test sets a fixed one to make two runs
@@ -171,6 +196,29 @@ class TdmMCOST7 : public TdmBatch {
   void SetFirstPassItemList();
 
   // ---- End of preparation -------------------------------------------------
+
+  // ---- Item-level weighted average (WeightedAverageItem.cpp) --------------
+  // Writes the current period's INVLB row of the current qryMain item from
+  // four element unit costs (indexes 0..3): updated when the row exists,
+  // inserted when the item has ledger lines in the month, else nothing.
+  void WriteItemMonthCost(const Variant& costs);
+  // The statements of both routines, created and set on first use and set
+  // again only when the dialect, range mode or database name changes.
+  struct WavgQueries {
+    TKvADOQuery* receipts = nullptr;
+    TKvADOQuery* lastCost = nullptr;
+    TKvADOQuery* issues = nullptr;
+    TKvADOQuery* issuesConverted = nullptr;
+    TKvADOQuery* monthCount = nullptr;
+    TKvADOQuery* ledgerCount = nullptr;
+    TKvADOQuery* monthRowCount = nullptr;
+    TKvADOQuery* monthInsert = nullptr;
+    TKvADOQuery* monthUpdate = nullptr;
+    std::string preparedFor;  // dialect|range mode|database name of the texts set
+  };
+  WavgQueries Wavg;
+  void PrepareWavgQueries();
+  // ---- End of item-level weighted average ---------------------------------
 
  private:
   // Reports once per run that a costing routine of later work is missing,
@@ -195,4 +243,37 @@ class TdmMCOST7 : public TdmBatch {
   void FreeQueryObjects() noexcept;
   // Reports and logs a problem of a step that must not raise.
   void LogQuietly(const std::string& text) noexcept;
+
+  // ---- End write-back (WriteBackDocsAndStock.cpp) --------------------------
+ public:
+  // Completes the lot stock INVML of one item and warehouse: key is an array
+  // of item, warehouse and costing year-month. Lot rows that are missing are
+  // added with their ending stock; existing rows are never changed. A failing
+  // statement is reported (AddError, naming item and warehouse) and ends
+  // this call only.
+  void AddMissingLotStock(const Variant& key);
+  // qty + addend converted from fromUnit to toUnit of the item (see
+  // costing/UnitConversion.h), on qrySJ with the data module's owner prefix.
+  // A failing MA024 read passes on; a failing ratio read is written to the
+  // alert log "TallyS" and converts with what was read.
+  double GetUnitConvRate(const std::string& item, double qty, double addend, const std::string& fromUnit,
+                         const std::string& toUnit);
+
+ private:
+  // The two steps of the write-back, inside its transaction; failures pass on.
+  void WriteBackDocuments();  // "Last1": document lines and totals
+  void WriteBackStock();      // "Last2": INVMC, INVML and the INVMB totals
+  // Reads MA024 on qrySJ into unitConvKind_; failures pass on.
+  void ReadUnitConvKindOnSJ();
+  // The write-back's unit-conversion state: MA024 read once per write-back,
+  // the ratio statement set on qrySJ once while the write-back runs.
+  bool unitConvCached_ = false;
+  bool unitRatiosSet_ = false;
+  std::string unitConvKind_;
+  // What the write-back is doing, for the failure report: the step and the
+  // row (document or item and warehouse) and the statement.
+  const char* writeBackStep_ = "";
+  std::string writeBackRow_;
+  const char* writeBackAction_ = "";
+  // ---- End of end write-back ------------------------------------------------
 };

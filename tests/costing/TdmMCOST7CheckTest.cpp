@@ -145,9 +145,9 @@ TEST(CostingRuns, AnAcceptedRunReachesTheCostingPathOfItsMethod) {
     std::vector<const char*> notRun;
   };
   const std::vector<Case> cases = {
-      {"2", "N", "CostByItemKind", {"CostWithElementDetail", "CostPerLine:"}},
+      {"2", "N", "=2-1=", {"CostWithElementDetail", "CostPerLine:"}},
       {"2", "Y", "CostWithElementDetail", {"CostByItemKind", "CostPerLine:", "WriteBackDocsAndStock"}},
-      {"3", "Y", "CostPerLine", {"CostByItemKind", "CostWithElementDetail"}},
+      {"3", "Y", "=4-1=", {"CostByItemKind", "CostWithElementDetail"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("SYS014 ") + c.method + " SYS162 " + c.sys162);
@@ -157,8 +157,11 @@ TEST(CostingRuns, AnAcceptedRunReachesTheCostingPathOfItsMethod) {
     dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
     EXPECT_TRUE(dm.ValidateOk) << dm.Messages;
     EXPECT_FALSE(dm.RecordMode);
-    EXPECT_TRUE(Holds(dm.Messages, std::string(c.ran) + ": not built in this version; nothing was costed"))
-        << dm.Messages;
+    // A built path shows its first pass in the trace, a pending one reports.
+    std::string seen = dm.Messages;
+    for (const std::string& f : install.TraceFiles()) seen += ReadTextFile(install.ServerDir() + "/Log/" + f);
+    EXPECT_TRUE(Holds(seen, c.ran) || Holds(dm.Messages, std::string(c.ran) + ": not built in this version"))
+        << seen;
     for (const char* other : c.notRun) EXPECT_FALSE(Holds(dm.Messages, other)) << dm.Messages;
     EXPECT_EQ(dm.QueryBank, nullptr) << "BatchEnd freed the query objects";
     EXPECT_EQ(install.Db().Scalar("SELECT COUNT(*) FROM INVMC").AsInteger(), 0);
@@ -190,11 +193,13 @@ TEST(CostingTrace, TwoRunsWriteTwoTraceFilesAndNoneWhileLoggingIsOff) {
 TEST(CostingTrace, ATraceThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   CostingInstallation install{"cost-trace-fail"};
   WriteTextFile(install.ServerDir() + "/Log", "a file where the log folder belongs");
+  // A FIFO item: its routine is reached only when the costing goes on.
+  install.Db().Insert("INVMB", {{"MB001", "F1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "3"}});
   TdmMCOST7 dm;
   dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
   EXPECT_TRUE(Holds(dm.Messages, "RecordlogEX Error:")) << dm.Messages;
   EXPECT_TRUE(dm.ValidateOk) << dm.Messages;
-  EXPECT_TRUE(Holds(dm.Messages, "CostByItemKind: not built")) << "the costing went on: " << dm.Messages;
+  EXPECT_TRUE(Holds(dm.Messages, "FifoItem: not built")) << "the costing went on: " << dm.Messages;
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The item lists of the item passes after the first pass, and the
+// bill-of-materials roll-up's select, in the MS SQL Server form and the
+// Oracle form. Each list ends in the item condition that BuildConditionWhere
+// makes of itemSelection on MB001, and keeps an item's rows together
+// (ORDER BY MB001) so that the passes can skip an item's repeated rows by
+// comparing each row with the one before it. Values are parameters:
+//   :LB002  the year-month of the item's cost row,
+//   :TD003  the bound of the document date (see the functions),
+//   :LA004  the bound of the ledger date of the roll-up.
+// Each function answers empty for a dialect other than 0 (MS SQL Server) or
+// 1 (Oracle), and raises std::invalid_argument for an item selection that
+// BuildConditionWhere refuses.
+#include <cstdint>
+#include <string>
+
+#include "platform/Variant.h"
+
+// "2-3": the products of the counted documents of the period, by kind.
+// :TD003 is the period + "%" (MS SQL, LIKE) or the period (Oracle).
+std::string ProductsOfPeriodSQL(std::uint8_t dialect, const Variant& itemSelection);
+
+// "4-3": the products of the counted documents of the period and later.
+// :TD003 is the period + "01" (MS SQL) or the period (Oracle).
+std::string ProductsFromPeriodSQL(std::uint8_t dialect, const Variant& itemSelection);
+
+// "FIFO 2-1" and "FIFO 2-3" of a later month (MS SQL text for every
+// dialect): the FIFO and lot-average items (kinds 3, 4, 5) that are not the
+// products of the month's counted documents, and those that are. :TD003 is
+// the month + "%".
+std::string MonthFifoItemsSQL(const Variant& itemSelection);
+std::string MonthFifoProductsSQL(const Variant& itemSelection);
+
+// The roll-up's select: per bill-of-materials document and product, the
+// sums of the element amounts of its component lines (LA008 not "0000") in
+// costed warehouses. byMonth: the lines of one month (MS SQL LA004 LIKE
+// :LA004 = month + "%"; Oracle its month = :LA004); otherwise the lines
+// from the month on (MS SQL LA004 >= :LA004 = month + "01"; Oracle its
+// month >= :LA004).
+std::string RollUpSelectSQL(std::uint8_t dialect, bool byMonth, const Variant& itemSelection);
+
+// The value of :LA004 in that select for the month.
+std::string RollUpDateBound(std::uint8_t dialect, bool byMonth, const std::string& month);
+
+// The update of a document's product line (8 values: LA013, LA017, LA018,
+// LA019, LA020, LA012, LA006, LA007).
+inline constexpr const char* kRollUpUpdateSQL =
+    " UPDATE $$INVLA SET LA013=:LA013,LA017=:LA017,LA018=:LA018,LA019=:LA019,LA020=:LA020,LA012=:LA012  "
+    "WHERE LA006=:LA006 AND LA007=:LA007 AND LA008='0000' ";

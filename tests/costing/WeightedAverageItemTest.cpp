@@ -1,0 +1,305 @@
+// The item-level weighted average on a real company database: the element
+// unit costs from the opening balance and the receipts, the fallbacks to the
+// last earlier cost and to the standard costs, the packing-unit quantities,
+// the pricing of the issue lines, the month row, and WriteItemMonthCost.
+// Unit-price decimals 4, amount decimals 2; the month is 202405.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "costing/TdmMCOST7.h"
+#include "tests/costing/CostingTestSetup.h"
+
+namespace {
+
+class WeightedAverageItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConnectToCompanyDb(dm, db.Path());
+    dm.DatabaseName = "CO01";
+    dm.CompanyID = "C01";
+    dm.UserID = "U01";
+    dm.ValidateOk = true;
+    dm.CostMethod = "2";
+    dm.PeriodYM = std::string("202405");
+    dm.CurrentPeriod = "202405";
+    dm.RangeMode = std::string("1");
+    dm.QtyConvert = "1";
+    dm.PriceDecimals = 4;
+    dm.AmountDecimals = 2;
+    db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+    db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
+  }
+
+  void Item(const std::string& item, double s1 = 0, double s2 = 0, double s3 = 0, double s4 = 0) {
+    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "BOX"},
+                        {"MB057", s1}, {"MB058", s2}, {"MB059", s3}, {"MB060", s4}});
+  }
+  void MonthRow(const std::string& item, const std::string& ym, double qty, double a, double b,
+                std::vector<double> unitCosts = {0, 0, 0, 0}) {
+    db.Insert("INVLB", {{"LB001", item}, {"LB002", ym}, {"LB003", qty}, {"LB006", a}, {"LB007", b},
+                        {"LB010", unitCosts[0] + unitCosts[1] + unitCosts[2] + unitCosts[3]},
+                        {"LB011", unitCosts[0]}, {"LB012", unitCosts[1]}, {"LB013", unitCosts[2]},
+                        {"LB014", unitCosts[3]}});
+  }
+  // A ledger line, identified by its document number.
+  void Line(const std::string& item, const std::string& doc, const std::string& date, int dir,
+            const std::string& warehouse, double qty, const std::string& code, double la017 = 0, double la018 = 0) {
+    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
+                        {"LA008", "0001"}, {"LA009", warehouse}, {"LA011", qty}, {"LA015", code},
+                        {"LA017", la017}, {"LA018", la018}});
+  }
+  // Puts qryMain on the item's row of the real item list of the path.
+  void OnItem(const std::string& item) {
+    dm.SetFirstPassItemList();
+    dm.ApplyOwnerPrefix("qryMain");
+    dm.qryMain->Open();
+    for (dm.qryMain->First(); !dm.qryMain->Eof(); dm.qryMain->Next()) {
+      if (dm.qryMain->FieldByName("MB001").AsString() == item) return;
+    }
+    FAIL() << "item " << item << " is not in the item list";
+  }
+  void Cost(const std::string& item) {
+    OnItem(item);
+    dm.WeightedAverageItem();
+  }
+  // LA012|LA013|LA017|LA018|LA019|LA020 of a line.
+  std::string Priced(const std::string& doc) {
+    return Row("SELECT LA012, LA013, LA017, LA018, LA019, LA020 FROM INVLA WHERE LA007='" + doc + "'");
+  }
+  // LB003|LB010|LB011|LB012|LB013|LB014 of a month row, "none" without one.
+  std::string Month(const std::string& item, const std::string& ym) {
+    return Row("SELECT LB003, LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item + "' AND LB002='" +
+               ym + "'");
+  }
+  std::string Row(const std::string& sql) {
+    const auto rows = db.Rows(sql);
+    if (rows.empty()) return "none";
+    std::string text;
+    for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
+    return text;
+  }
+
+  TestCompanyDb db{"wavg-item"};
+  TdmMCOST7 dm;
+};
+
+// Opening 10 units worth 100 + 20, receipts 'Y' 6 and 'R' 4 units worth
+// 50 + 10: 20 units, A = 150/20 = 7.5, B = 30/20 = 1.5, U = 9. Lines of an
+// uncosted warehouse, 'y' lines and lines of other months take no part.
+TEST_F(WeightedAverageItemTest, OpeningAndReceiptsGiveTheElementCostsThatPriceTheIssues) {
+  Item("P1");
+  MonthRow("P1", "202405", 10, 100, 20);
+  Line("P1", "R1", "20240503", 1, "W1", 6, "Y", 30, 4);
+  Line("P1", "R2", "20240504", 1, "W1", 4, "R", 20, 6);
+  Line("P1", "R9", "20240505", 1, "W9", 10, "Y", 1000, 1000);  // uncosted warehouse
+  Line("P1", "Y1", "20240506", 1, "W1", 5, "y", 999, 0);       // outside costing
+  Line("P1", "I1", "20240510", -1, "W1", 4, "N");
+  Line("P1", "I2", "20240511", 1, "W1", 2, "r");  // priced as an issue
+  Line("P1", "I9", "20240512", -1, "W9", 3, "N");
+  Line("P1", "IA", "20240430", -1, "W1", 1, "N");
+  Line("P1", "IJ", "20240601", -1, "W1", 1, "N");
+  Cost("P1");
+  EXPECT_EQ(Priced("I1"), "9|36|30|6|0|0");
+  EXPECT_EQ(Priced("I2"), "9|18|15|3|0|0");
+  EXPECT_EQ(Priced("I9"), "0|0|0|0|0|0") << "a line of an uncosted warehouse is not priced";
+  EXPECT_EQ(Priced("Y1"), "0|0|999|0|0|0") << "a 'y' line is neither counted nor priced";
+  EXPECT_EQ(Priced("R1"), "0|0|30|4|0|0") << "receipts keep their amounts";
+  EXPECT_EQ(Priced("IA"), "0|0|0|0|0|0");
+  EXPECT_EQ(Priced("IJ"), "0|0|0|0|0|0") << "range mode 1 prices the month only";
+  EXPECT_EQ(Month("P1", "202405"), "10|9|7.5|1.5|0|0") << "the existing month row is updated";
+}
+
+// 3 units worth 10: A = 3.3333 (four decimals); 2 units give 6.6666 = 6.67,
+// 1.5 units 4.99995 = 5.00 (half away from zero). Without a month row and
+// with ledger lines in the month the row is inserted.
+TEST_F(WeightedAverageItemTest, UnitCostsAndIssueAmountsRoundToTheirDecimals) {
+  Item("P2");
+  Line("P2", "R1", "20240502", 1, "W1", 3, "Y", 10);
+  Line("P2", "I1", "20240510", -1, "W1", 2, "N");
+  Line("P2", "I2", "20240511", -1, "W1", 1.5, "N");
+  Cost("P2");
+  EXPECT_EQ(Priced("I1"), "3.3333|6.67|6.67|0|0|0");
+  EXPECT_EQ(Priced("I2"), "3.3333|5|5|0|0|0");
+  EXPECT_EQ(Month("P2", "202405"), "0|3.3333|3.3333|0|0|0");
+}
+
+// No opening and no receipts: the latest earlier month whose element costs
+// sum above 0 (not a later month, not a month of zeros), else the standard
+// costs, which also show the element order LA017, LA018, LA019, LA020.
+TEST_F(WeightedAverageItemTest, WithoutQuantityTheEarlierCostAndThenTheStandardCostsAreUsed) {
+  Item("E1", 9, 9, 9, 9);
+  MonthRow("E1", "202401", 0, 0, 0, {5, 5, 0, 0});
+  MonthRow("E1", "202403", 0, 0, 0, {2, 1, 0, 0.5});
+  MonthRow("E1", "202404", 0, 0, 0, {0, 0, 0, 0});
+  MonthRow("E1", "202406", 0, 0, 0, {7, 7, 7, 7});
+  Line("E1", "I1", "20240510", -1, "W1", 2, "N");
+  Item("S1", 1, 2, 3, 4);
+  Line("S1", "I2", "20240510", -1, "W1", 1, "N");
+  Item("Q1", 1, 2, 3, 4);  // no ledger line in the month
+  MonthRow("Q1", "202402", 0, 0, 0, {3, 0, 0, 0});
+
+  Cost("E1");
+  EXPECT_EQ(Priced("I1"), "3.5|7|4|2|0|1");
+  EXPECT_EQ(Month("E1", "202405"), "0|3.5|2|1|0|0.5");
+  Cost("S1");
+  EXPECT_EQ(Priced("I2"), "10|10|1|2|3|4");
+  EXPECT_EQ(Month("S1", "202405"), "0|10|1|2|3|4");
+  Cost("Q1");
+  EXPECT_EQ(Month("Q1", "202405"), "none") << "no month row for an item without ledger lines in the month";
+}
+
+// Receipt 2.006 (2 units and 6 thousandths of a box of 12) worth 25, issue
+// 2.003 units; an opening of 1.006 worth 5 where given.
+struct ConversionCase {
+  const char* name;
+  const char* setting;
+  bool ratioRow;
+  double md003, md004;
+  bool opening;
+  const char* month;   // LB010|LB011 of the month row
+  const char* issue;   // LA012|LA017 of the issue line
+};
+
+TEST_F(WeightedAverageItemTest, PackingUnitQuantitiesCountThousandthsThroughTheRatio) {
+  const ConversionCase cases[] = {
+      // 2 + 6/12 = 2.5 units, A = 10; the issue 2 + 3/12 = 2.25 units.
+      {"converted, no opening", "2", true, 12, 1, false, "10|10", "10|22.5"},
+      // 1 + 2 + (0.006 + 0.006) * 1000 / 12 = 4 units worth 30: 7.5; 2.25 * 7.5 = 16.875.
+      {"converted with opening", "2", true, 12, 1, true, "7.5|7.5", "7.5|16.88"},
+      // 2.006 units unchanged: 25 / 2.006 = 12.4626; 2.003 * 12.4626 = 24.96.
+      {"switch 1", "1", true, 12, 1, false, "12.4626|12.4626", "12.4626|24.96"},
+      {"MD004 0", "2", true, 12, 0, false, "12.4626|12.4626", "12.4626|24.96"},
+      {"no ratio row", "2", false, 0, 0, false, "12.4626|12.4626", "12.4626|24.96"},
+  };
+  int n = 0;
+  for (const ConversionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string item = "K" + std::to_string(++n);
+    Item(item);
+    if (c.ratioRow) db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}, {"MD003", c.md003}, {"MD004", c.md004}});
+    if (c.opening) MonthRow(item, "202405", 1.006, 5, 0);
+    Line(item, item + "R", "20240502", 1, "W1", 2.006, "Y", 25);
+    Line(item, item + "I", "20240510", -1, "W1", 2.003, "N");
+    dm.QtyConvert = c.setting;
+    Cost(item);
+    EXPECT_EQ(Row("SELECT LB010, LB011 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'"), c.month);
+    EXPECT_EQ(Row("SELECT LA012, LA017 FROM INVLA WHERE LA007='" + item + "I'"), c.issue);
+  }
+}
+
+// Range mode 2 prices the later months' issues too, never an earlier one, and
+// writes the month row of the costing month only; the same module first
+// runs range mode 1, so its statements follow the change.
+TEST_F(WeightedAverageItemTest, RangeModeTwoPricesTheLaterMonthsToo) {
+  Item("M1");
+  Line("M1", "R1", "20240502", 1, "W1", 4, "Y", 10);
+  Line("M1", "I1", "20240510", -1, "W1", 2, "N");
+  Line("M1", "IJ", "20240601", -1, "W1", 2, "N");
+  Line("M1", "IA", "20240430", -1, "W1", 2, "N");
+  Cost("M1");
+  EXPECT_EQ(Priced("IJ"), "0|0|0|0|0|0");
+  dm.RangeMode = std::string("2");
+  Cost("M1");
+  EXPECT_EQ(Priced("I1"), "2.5|5|5|0|0|0");
+  EXPECT_EQ(Priced("IJ"), "2.5|5|5|0|0|0");
+  EXPECT_EQ(Priced("IA"), "0|0|0|0|0|0");
+  EXPECT_EQ(Month("M1", "202406"), "none");
+  EXPECT_EQ(Month("M1", "202405"), "0|2.5|2.5|0|0|0");
+}
+
+// A failing statement raises naming the item and the step; in the unit
+// transaction the item's issue prices are rolled back with it.
+TEST_F(WeightedAverageItemTest, AFailingStatementNamesTheItemAndStepAndRollsTheItemBack) {
+  Item("F1");
+  Line("F1", "R1", "20240502", 1, "W1", 4, "Y", 10);
+  Line("F1", "I1", "20240510", -1, "W1", 2, "N");
+  OnItem("F1");
+  // The item list read no month row; one written since makes the insert fail.
+  MonthRow("F1", "202405", 0, 0, 0);
+  EXPECT_FALSE(dm.ExecuteUnitInTransaction());
+  EXPECT_TRUE(Holds(dm.LastUnitError, "item \"F1\"")) << dm.LastUnitError;
+  EXPECT_TRUE(Holds(dm.LastUnitError, "2-7 (month row insert)")) << dm.LastUnitError;
+  EXPECT_EQ(Priced("I1"), "0|0|0|0|0|0") << "the issue update is rolled back";
+
+  db.Exec("DROP TABLE CMSMC");
+  try {
+    dm.WeightedAverageItem();
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(Holds(e.what(), "item \"F1\", step 2-5-1 (receipts)")) << e.what();
+  }
+}
+
+struct MonthCostCase {
+  const char* name;
+  bool monthRow;
+  bool ledgerLine;
+  Variant costs;
+  const char* expected;  // LB010|LB011|LB012|LB013|LB014 afterwards
+};
+
+TEST_F(WeightedAverageItemTest, WriteItemMonthCostUpdatesOrInsertsOnlyWhereItShould) {
+  const MonthCostCase cases[] = {
+      {"existing row", true, false, Variant::ArrayOf({1.25, 2, 0, 0.5}), "3.75|1.25|2|0|0.5"},
+      {"ledger lines, no row", false, true, Variant::ArrayOf({1.25, 2, 0, 0.5}), "3.75|1.25|2|0|0.5"},
+      {"nothing in the month", false, false, Variant::ArrayOf({0, 0, 0, 0}), "none"},
+      {"three costs only", true, true, Variant::ArrayOf({1, 2, 3}), "0|0|0|0|0"},
+  };
+  int n = 0;
+  for (const MonthCostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string item = "W" + std::to_string(++n);
+    Item(item);
+    if (c.monthRow) MonthRow(item, "202405", 7, 0, 0);
+    if (c.ledgerLine) Line(item, item + "I", "20240510", -1, "W1", 1, "N");
+    Line(item, item + "A", "20240410", -1, "W1", 1, "N");  // another month's line counts for nothing
+    OnItem(item);
+    dm.WriteItemMonthCost(c.costs);
+    EXPECT_EQ(Row("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item +
+                  "' AND LB002='202405'"),
+              c.expected);
+    if (c.monthRow) {
+      EXPECT_EQ(Row("SELECT LB003 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'"), "7");
+    }
+  }
+  EXPECT_EQ(Row("SELECT LB003, LB006, LB015 FROM INVLB WHERE LB001='W2'"), "0|0|0") << "an inserted row starts at 0";
+}
+
+// With the log on, the trace shows the steps taken and the costs of each.
+TEST(WeightedAverageItemTrace, TheTraceShowsTheStepsAndTheCosts) {
+  CostingInstallation install{"wavg-trace"};
+  TestCompanyDb& db = install.Db();
+  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+  db.Insert("INVMB", {{"MB001", "T1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 4}, {"MB058", 0.5}});
+  db.Insert("INVLA", {{"LA001", "T1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T1"}, {"LA007", "I1"},
+                      {"LA009", "W1"}, {"LA011", 1}, {"LA015", "N"}});
+  TdmMCOST7 dm;
+  ConnectToCompanyDb(dm, db.Path());
+  dm.DatabaseName = "CO01";
+  dm.CostMethod = "2";
+  dm.PeriodYM = std::string("202405");
+  dm.RangeMode = std::string("1");
+  dm.PriceDecimals = 4;
+  dm.AmountDecimals = 2;
+  dm.RunStamp = "20240531000000000";
+  dm.RunLog.SetEnabled(true);
+  dm.SetFirstPassItemList();
+  dm.ApplyOwnerPrefix("qryMain");
+  dm.qryMain->Open();
+  ASSERT_FALSE(dm.qryMain->Eof());
+  dm.WeightedAverageItem();
+  const std::vector<std::string> files = install.TraceFiles();
+  ASSERT_EQ(files.size(), 1u) << dm.Messages;
+  const std::string trace = ReadTextFile(install.ServerDir() + "/Log/" + files[0]);
+  for (const char* part : {"  2-5-1", "  2-5-2", "  2-5-3", "  2-6", "  2-7", "  TOTQTY=0", "  UnitCostA=4",
+                           "  UnitCostB=0.5", "  UnitCost=4.5", "  UPDATE INVLA WHERE LA001='T1' "}) {
+    EXPECT_TRUE(Holds(trace, part)) << part << " in\n" << trace;
+  }
+  EXPECT_LT(trace.find("  2-5-2"), trace.find("  2-5-3"));
+  EXPECT_LT(trace.find("  2-5-3"), trace.find("  UnitCost=4.5"));
+  EXPECT_EQ(db.Scalar("SELECT LA013 FROM INVLA WHERE LA007='I1'").AsDouble(), 4.5);
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The end write-back run for real on a company database: the document line
+// costs and totals of each costing method and range mode, the stock by item
+// and warehouse, the item totals over costed warehouses, the lot stock, the
+// unit conversion, and the rollback of everything on a failure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "costing/UnitConversion.h"
+#include "tests/costing/PrepareTestSetup.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class WriteBackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.db.Insert("CMSMA", {{"MA001", "C01"}, {"MA024", "1"}});
+    for (const auto& [wh, costed] : {std::pair{"WH1", "1"}, {"WH2", "1"}, {"WH9", "0"}}) {
+      m.db.Insert("CMSMC", {{"MC001", wh}, {"MC004", costed}});
+    }
+  }
+  void Item(const char* item, const char* kind) {
+    m.db.Insert("INVMB", {{"MB001", item}, {"MB004", "PCS"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}});
+  }
+  // A ledger line of document type/no/line.
+  void Ledger(const char* item, const char* date, int sign, const char* type, const char* no, const char* line,
+              const char* wh, double qty, double amount, const char* code = "N", double packs = 0,
+              const char* loc = "LOC1", const char* lot = "LOT1") {
+    m.db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", sign}, {"LA006", type}, {"LA007", no},
+                          {"LA008", line}, {"LA009", wh}, {"LA011", qty}, {"LA013", amount}, {"LA015", code},
+                          {"LA021", packs}, {"LA023", loc}, {"LA016", lot}});
+  }
+  // Prepares a run of the method as the framework would, then runs BatchEnd
+  // with the run-ok flag given.
+  void RunWriteBack(const std::string& method, const char* range, bool runOk = true) {
+    m.Accept(method);
+    m.dm.RangeMode = Variant(range);
+    m.dm.PrepareBatch();
+    ASSERT_EQ(m.dm.Messages, "");
+    m.dm.ApplyOwnerPrefix("All");
+    m.dm.RunOk = runOk;
+    m.dm.BatchEnd();
+  }
+  Rows Select(const std::string& sql) { return m.Rows(sql); }
+
+  PreparedModule m{"writeback"};
+};
+
+// ---- Documents ----------------------------------------------------------------
+
+class WriteBackDocumentsTest : public WriteBackTest {
+ protected:
+  void SetUp() override {
+    WriteBackTest::SetUp();
+    Item("A", "2");  // weighted average
+    Item("F", "3");  // FIFO
+    // Posted transfer T1-0001: a line of A (4 PCS), a line of A whose
+    // quantity is 0, a line of the FIFO item F with a cost of its own.
+    m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0001"}, {"TA006", "Y"}, {"TA012", 0.0}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 4.0},
+                          {"TB008", "PCS"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0002"}, {"TB004", "A"}, {"TB007", 0.0},
+                          {"TB008", "PCS"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0003"}, {"TB004", "F"}, {"TB007", 2.0},
+                          {"TB008", "PCS"}, {"TB010", 3.5}, {"TB011", 7.0}});
+    Ledger("A", "20240510", -1, "T1", "0001", "0001", "WH1", 4, 10.0);
+    Ledger("A", "20240510", -1, "T1", "0001", "0002", "WH1", 0, 5.0);
+    Ledger("F", "20240510", -1, "T1", "0001", "0003", "WH1", 2, 99.0);
+    // Posted transfer T1-0002 of June: written only when the range runs on.
+    m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0002"}, {"TA006", "Y"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0002"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 2.0},
+                          {"TB008", "PCS"}});
+    Ledger("A", "20240603", -1, "T1", "0002", "0001", "WH1", 2, 8.0);
+    // An unposted transfer and a posted one of an uncosted warehouse.
+    m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0003"}, {"TA006", "N"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0003"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 1.0}});
+    Ledger("A", "20240511", -1, "T1", "0003", "0001", "WH1", 1, 3.0);
+    m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0004"}, {"TA006", "Y"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0004"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 1.0}});
+    Ledger("A", "20240511", -1, "T1", "0004", "0001", "WH9", 1, 3.0);
+    // Posted issue M1-0001: a line of A (3 PCS) and a line without a ledger
+    // line, whose cost stays and counts in the total.
+    m.db.Insert("INVTL", {{"TL001", "M1"}, {"TL002", "0001"}, {"TL014", "Y"}});
+    m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0},
+                          {"TM008", "PCS"}});
+    m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0002"}, {"TM004", "A"}, {"TM007", 1.0},
+                          {"TM013", 1.5}});
+    Ledger("A", "20240512", -1, "M1", "0001", "0001", "WH2", 3, 6.0);
+  }
+  Rows Lines() { return Select("SELECT TB002, TB003, TB010, TB011 FROM INVTB ORDER BY TB002, TB003"); }
+  Rows Totals() { return Select("SELECT TA002, TA012 FROM INVTA ORDER BY TA002"); }
+};
+
+TEST_F(WriteBackDocumentsTest, LineCostsAndTotalsFollowTheMethodAndTheRange) {
+  struct Case {
+    const char* method;
+    const char* range;
+    Rows lines, totals, issueLines, issueTotal;
+  };
+  const Rows untouchedLines = {"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0",
+                               "0003|0001|0|0", "0004|0001|0|0"};
+  const std::vector<Case> cases = {
+      // Average: A's lines get LA013 / converted quantity (0 for quantity 0),
+      // F keeps its own cost; the header sums every line.
+      {"2", "1", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
+                  "0004|0001|0|0"},
+       {"0001|22", "0002|0", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
+      {"2", "2", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|4|8", "0003|0001|0|0",
+                  "0004|0001|0|0"},
+       {"0001|22", "0002|8", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
+      // Standard cost: every line of a posted document, FIFO items too.
+      {"1", "1", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|49.5|99", "0002|0001|0|0", "0003|0001|0|0",
+                  "0004|0001|0|0"},
+       {"0001|114", "0002|0", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
+      // Line by line: the documents were written by the costing itself.
+      {"3", "1", untouchedLines, {"0001|0", "0002|0", "0003|0", "0004|0"}, {"0001|0|0", "0002|0|1.5"}, {"0001|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("SYS014 ") + c.method + " range " + c.range);
+    m.db.Exec("UPDATE INVTB SET TB010=0, TB011=0 WHERE TB003<>'0003' OR TB002<>'0001'");
+    m.db.Exec("UPDATE INVTB SET TB010=3.5, TB011=7 WHERE TB002='0001' AND TB003='0003'");
+    m.db.Exec("UPDATE INVTA SET TA012=0");
+    m.db.Exec("UPDATE INVTM SET TM012=0, TM013=0 WHERE TM003='0001'");
+    m.db.Exec("UPDATE INVTL SET TL021=0");
+    m.dm.ResetRun();
+    m.dm.AddError("");
+    RunWriteBack(c.method, c.range);
+    EXPECT_EQ(m.dm.Messages, "");
+    EXPECT_TRUE(m.dm.RunOk);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Totals(), c.totals);
+    EXPECT_EQ(Select("SELECT TM003, TM012, TM013 FROM INVTM ORDER BY TM003"), c.issueLines);
+    EXPECT_EQ(Select("SELECT TL002, TL021 FROM INVTL"), c.issueTotal);
+  }
+}
+
+TEST_F(WriteBackDocumentsTest, AClearRunOkFlagWritesNothing) {
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 1.0}, {"LC005", 9.0}});
+  RunWriteBack("2", "1", false);
+  EXPECT_EQ(Lines(), (Rows{"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
+                           "0004|0001|0|0"}));
+  EXPECT_EQ(Select("SELECT COUNT(*) FROM INVMC"), Rows{"0"});
+  EXPECT_EQ(Select("SELECT MB065 FROM INVMB WHERE MB001='A'"), Rows{"0"});
+}
+
+TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysWhere) {
+  // Stock whose lot row is added before the stock table fails.
+  m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
+                        {"LE006", 20.0}});
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 20.0}, {"LC005", 90.0}});
+  m.db.Exec("DROP TABLE INVMC");
+  RunWriteBack("2", "1");
+  EXPECT_FALSE(m.dm.RunOk) << "the summary must not read the run as written";
+  EXPECT_TRUE(Holds(m.dm.Messages, "write-back step Last2, item A warehouse WH1, counting the INVMC stock rows"))
+      << m.dm.Messages;
+  EXPECT_TRUE(Holds(m.dm.Messages, "rolled back")) << m.dm.Messages;
+  EXPECT_EQ(Lines(), (Rows{"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
+                           "0004|0001|0|0"}));
+  EXPECT_EQ(Totals(), (Rows{"0001|0", "0002|0", "0003|0", "0004|0"}));
+  EXPECT_EQ(Select("SELECT COUNT(*) FROM INVML"), Rows{"0"}) << "the lot row is rolled back too";
+  EXPECT_FALSE(m.dm.dbBatch->InTransaction());
+}
+
+// ---- Stock ----------------------------------------------------------------------
+
+TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
+  Item("A", "2");
+  Item("B", "2");
+  m.db.Exec("UPDATE INVMB SET MB064=5, MB065=77, MB089=2 WHERE MB001='B'");
+  // A in WH1: the May balance, a May receipt, a June issue; a line of April
+  // is before the month.
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 10.0}, {"LC005", 100.0},
+                        {"LC030", 1.0}});
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202404"}, {"LC003", "WH1"}, {"LC004", 500.0}, {"LC005", 500.0}});
+  m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
+                        {"LE006", 10.0}, {"LE032", 1.0}});
+  Ledger("A", "20240505", 1, "R1", "0001", "0001", "WH1", 2, 30.0, "Y", 0.5);
+  Ledger("A", "20240602", -1, "M1", "0001", "0001", "WH1", 1, 12.0);
+  Ledger("A", "20240430", 1, "R1", "0000", "0001", "WH1", 40, 400.0, "Y");
+  // A in WH2, which has a stock row already, and its lot row too.
+  m.db.Insert("INVMC", {{"MC001", "A"}, {"MC002", "WH2"}, {"MC007", 99.0}, {"MC008", 1.0}, {"MC014", 7.0}});
+  m.db.Insert("INVML", {{"ML001", "A"}, {"ML002", "WH2"}, {"ML003", "LOC1"}, {"ML004", "LOT2"}, {"ML005", 42.0}});
+  Ledger("A", "20240507", 1, "R1", "0002", "0001", "WH2", 3, 45.0, "Y", 0, "LOC1", "LOT2");
+  // A and B in the uncosted WH9.
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 5.0}, {"LC005", 50.0}});
+  m.db.Insert("INVLC", {{"LC001", "B"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 4.0}, {"LC005", 40.0},
+                        {"LC030", 2.0}});
+
+  RunWriteBack("3", "1");
+  EXPECT_EQ(m.dm.Messages, "");
+  EXPECT_EQ(Select("SELECT MC001, MC002, MC008, MC007, MC014, MC003, MC004 FROM INVMC ORDER BY MC001, MC002"),
+            (Rows{"A|WH1|118|11|1.5||0", "A|WH2|45|99|7||0", "A|WH9|50|5|0||0", "B|WH9|40|4|2||0"}))
+      << "a new row gets cost, quantity and packing quantity; an existing row only its cost";
+  EXPECT_EQ(Select("SELECT MB001, MB065, MB064, MB089 FROM INVMB ORDER BY MB001"),
+            (Rows{"A|163|14|1.5", "B|0|0|0"}))
+      << "totals over the costed warehouses only";
+  EXPECT_EQ(Select("SELECT ML001, ML002, ML003, ML004, ML005, ML006 FROM INVML ORDER BY ML002, ML004"),
+            (Rows{"A|WH1|LOC1|LOT1|11|1.5", "A|WH2|LOC1|LOT2|42|0"}))
+      << "the missing lot row is added with its ending stock, the existing one is kept";
+}
+
+TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
+  Item("A", "2");
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 2.0}, {"LC005", 8.0}});
+  m.Accept("3");
+  m.dm.RangeMode = Variant("1");
+  m.dm.PrepareBatch();
+  m.dm.ApplyOwnerPrefix("All");
+  m.dm.qryINSERTINVML->SQL().SetText("SELECT LE001 FROM NO_SUCH_TABLE WHERE LE001=:A AND 1=:B AND 1=:C AND 1=:D "
+                                     "AND 1=:E AND 1=:F");
+  m.dm.RunOk = true;
+  m.dm.BatchEnd();
+  EXPECT_TRUE(Holds(m.dm.Messages, "(查询INVLE和INVLA中数据失败!) (item A warehouse WH1 month 202405)"))
+      << m.dm.Messages;
+  EXPECT_TRUE(m.dm.RunOk);
+  EXPECT_EQ(Select("SELECT MC001, MC002, MC008, MC007 FROM INVMC"), Rows{"A|WH1|8|2"});
+}
+
+// ---- Unit conversion --------------------------------------------------------------
+
+TEST_F(WriteBackTest, UnitConversionByVariant) {
+  Item("A", "2");
+  m.db.Exec("UPDATE INVMB SET MB072='BOX' WHERE MB001='A'");
+  Item("N", "2");  // no conversion unit
+  m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "BOX"}, {"MD003", 1000.0}, {"MD004", 12.0}});
+  m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "DOZ"}, {"MD003", 1.0}, {"MD004", 12.0}});
+  m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "PCS"}, {"MD003", 1.0}, {"MD004", 1.0}});
+  m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "HALF"}, {"MD003", 2.0}, {"MD004", 1.0}});
+  struct Case {
+    const char* ma024;
+    const char* item;
+    double qty, addend;
+    const char* from;
+    const char* to;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"1", "A", 2, 0, "DOZ", "PCS", 24},     // 2 x 12/1 x 1/1
+      {"1", "A", 3, 1, "DOZ", "HALF", 73},    // 3 x 12/1 x 2/1 + 1
+      {"1", "A", 2, 0, "DOZ", "", 24},        // to the stock unit, factor 1
+      {"1", "A", 4, 0.5, "PCS", "PCS", 4.5},  // same unit
+      {"1", "A", 4, 0, "DOZ", "NONE", 4},     // a missing ratio
+      {"", "A", 2, 0, "DOZ", "PCS", 24},      // empty counts as "1"
+      {"3", "A", 2, 1, "DOZ", "PCS", 3},
+      {"2", "A", -2.5, 0, "X", "X", -8},      // -(2 + 500 x 12/1000)
+      {"2", "A", 2.5, 1, "X", "X", 9},
+      {"2", "A", 3.1234, 0, "X", "X", 4.476},  // 3 + 123 x 12/1000
+      {"2", "A", 7, 0, "X", "X", 7},
+      {"2", "N", 2.5, 0, "X", "X", 2.5},       // no conversion unit
+      {"1", "Z", 2, 1, "DOZ", "PCS", 3},       // no item row
+  };
+  m.Accept("2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("MA024 '") + c.ma024 + "' " + c.item + " " + std::to_string(c.qty) + " " + c.from +
+                 "->" + c.to);
+    m.db.Exec(std::string("UPDATE CMSMA SET MA024='") + c.ma024 + "'");
+    EXPECT_NEAR(m.dm.GetUnitConvRate(c.item, c.qty, c.addend, c.from, c.to), c.expected, 1e-9);
+    EXPECT_NEAR(GetUnitConvRate(c.item, c.qty, c.addend, c.from, c.to, m.dm), c.expected, 1e-9);
+  }
+}
+
+TEST_F(WriteBackDocumentsTest, PackingUnitsConvertTheLineQuantity) {
+  // MA024 "2": 2.5 stored means 2 boxes and 500 thousandths of 12/1000.
+  m.db.Exec("UPDATE CMSMA SET MA024='2'");
+  m.db.Exec("UPDATE INVMB SET MB072='BOX' WHERE MB001='A'");
+  m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "BOX"}, {"MD003", 1000.0}, {"MD004", 12.0}});
+  m.db.Exec("UPDATE INVTB SET TB007=2.5 WHERE TB002='0001' AND TB003='0001'");
+  RunWriteBack("2", "1");
+  EXPECT_EQ(m.dm.Messages, "");
+  EXPECT_EQ(Lines().front(), "0001|0001|1.25|10") << "10 / (2 + 500 x 12 / 1000)";
+}
+
+}  // namespace
