@@ -1,0 +1,127 @@
+// mcost-costmonth: costs a month of a company database through the host and
+// the edition 9 plug-in in a child process, and prints the wall time, the
+// child's peak memory and the run's result texts (the host prints those).
+//   mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]
+//                   [--host PATH] [--plugin PATH] [--no-log]
+// The database is costed in place.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/ChildRun.h"
+#include "bench/CostWorkFolder.h"
+#include "bench/MonthGenerator.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]\n"
+    "                       [--host PATH] [--plugin PATH] [--no-log]\n"
+    "  FILE       the company database to cost (costed in place)\n"
+    "  --work     the work folder for the registry file, profiles and logs\n"
+    "             (default FILE.work)\n"
+    "  --company  the company and database name (default BENCH)\n"
+    "  --month    the month to cost (default 202612)\n"
+    "  --host     the host program (default mcosthost beside this program)\n"
+    "  --plugin   the plug-in (default ../edition9/Mcost7S.so from this program)\n"
+    "  --no-log   run without the run log\n";
+
+struct Options {
+  std::string database;
+  std::string work;
+  std::string company = kBenchCompany;
+  std::string month = "202612";
+  std::string host;
+  std::string plugin;
+  bool log = true;
+};
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("cannot find this program's folder: " + error.message());
+  return self.parent_path();
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 == argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--work") {
+      options.work = value();
+    } else if (arg == "--company") {
+      options.company = value();
+    } else if (arg == "--month") {
+      options.month = value();
+    } else if (arg == "--host") {
+      options.host = value();
+    } else if (arg == "--plugin") {
+      options.plugin = value();
+    } else if (arg == "--no-log") {
+      options.log = false;
+    } else if (arg.starts_with("--") || !options.database.empty()) {
+      throw std::invalid_argument("unknown argument '" + arg + "'");
+    } else {
+      options.database = arg;
+    }
+  }
+  if (options.database.empty()) throw std::invalid_argument("the database file is missing");
+  if (options.work.empty()) options.work = options.database + ".work";
+  const std::filesystem::path folder = ProgramFolder();
+  if (options.host.empty()) options.host = (folder / "mcosthost").string();
+  if (options.plugin.empty()) options.plugin = (folder / ".." / "edition9" / "Mcost7S.so").lexically_normal().string();
+  return options;
+}
+
+void CheckFile(const char* what, const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) throw std::runtime_error(std::string("the ") + what + " " + path + " is not there");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "mcost-costmonth: " << error.what() << "\n" << kUsage;
+    return 2;
+  }
+  try {
+    CheckFile("database", options.database);
+    CheckFile("host", options.host);
+    CheckFile("plug-in", options.plugin);
+    const CostWorkFolder work = WriteCostWorkFolder(options.work, options.database, options.company);
+    const std::vector<std::string> args = {
+        std::filesystem::absolute(options.host).string(),
+        "--queue", options.company + "01", "--company", options.company, "--user", "ADMIN",
+        "--database", options.company, "--log-name", "cost",
+        "--param", "", "--param", options.month, "--param", "1", "--param", "",
+        "--param", options.log ? "Y" : "N", "--param", "bench",
+        "--", std::filesystem::absolute(options.plugin).string()};
+    std::cout << "Costing " << options.month << " of company " << options.company << " in " << options.database
+              << std::endl;
+    const ChildRunResult run = RunChild(args, {"MCOST_REGISTRY=" + work.registryFile});
+    std::printf("Wall time: %.2f s\nPeak memory: %.1f MiB\n", run.wallSeconds,
+                static_cast<double>(run.peakKilobytes) / 1024.0);
+    if (run.signal != 0) {
+      std::cerr << "mcost-costmonth: the host was ended by signal " << run.signal << "\n";
+      return 1;
+    }
+    if (run.exitCode != 0) std::cerr << "mcost-costmonth: the host exited with code " << run.exitCode << "\n";
+    return run.exitCode;
+  } catch (const std::exception& error) {
+    std::cerr << "mcost-costmonth: " << options.database << ": " << error.what() << "\n";
+    return 1;
+  }
+}

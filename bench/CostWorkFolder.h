@@ -1,0 +1,19 @@
+#pragma once
+// The installation a costing run needs beside a company database: a work
+// folder with the registry file, the server and client profiles and the
+// folder of run logs, as the host expects to find them.
+#include <string>
+
+struct CostWorkFolder {
+  std::string folder;
+  std::string registryFile;  // handed to the host as MCOST_REGISTRY
+  std::string logFolder;
+};
+
+// Makes (or refreshes) the work folder for the company database file:
+// MainServerName is the database, MainDBName the database name. Raises
+// std::runtime_error naming the file it could not write, or
+// std::invalid_argument for a path or name holding a line break, which
+// would add settings of its own to the profiles.
+CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string& databaseFile,
+                                   const std::string& databaseName);

@@ -1,0 +1,31 @@
+#pragma once
+// MonthGenerator: fills a new company database with a large synthetic month
+// 202612 ready to be costed (company BENCH, method "2"): items, warehouses,
+// the openings carried over from 202611, receipts, issues, transfers, sales
+// and assemblies in the ledger with their documents, and the current stock.
+// The same options and seed always give the same database.
+#include <cstdint>
+#include <string>
+
+struct MonthShape {
+  std::int64_t items = 2000;     // items; about 5% of them standard cost ('1')
+  std::int64_t lines = 100000;   // ledger lines of 202612 (at least this many)
+  std::int64_t boms = 50;        // assembly documents (bills of materials)
+  std::uint64_t seed = 1;
+};
+
+struct MonthCounts {
+  std::int64_t items = 0;
+  std::int64_t ledgerLines = 0;
+  std::int64_t documents = 0;  // issue, transfer, sale and assembly documents
+  std::int64_t boms = 0;
+};
+
+// The company the generated database belongs to.
+inline constexpr const char* kBenchCompany = "BENCH";
+
+// Makes the database file at path (which must not exist) and fills it in one
+// transaction. Raises EDatabaseError naming the statement that failed, or
+// std::invalid_argument for a shape it cannot make; on failure the file is
+// removed.
+MonthCounts GenerateMonth(const std::string& path, const MonthShape& shape);
