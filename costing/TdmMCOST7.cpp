@@ -84,6 +84,7 @@ TdmMCOST7::~TdmMCOST7() { FreeQueryObjects(); }
 
 void TdmMCOST7::ResetRun() {
   FreeQueryObjects();
+  trace_.reset();
   PeriodYM = Variant();
   RangeMode = Variant();
   ItemSelection = Variant();
@@ -320,7 +321,11 @@ void TdmMCOST7::LogQuietly(const std::string& text) noexcept {
 
 void TdmMCOST7::WriteTrace(const std::string& text) {
   if (!RunLog.Enabled()) return;
-  if (WriteAlertLog("MCOST7" + RunStamp, text, "D")) return;
+  if (!trace_ || traceName_ != "MCOST7" + RunStamp) {
+    traceName_ = "MCOST7" + RunStamp;
+    trace_ = std::make_unique<TAlertLogWriter>(traceName_, "D");
+  }
+  if (trace_->Write(text)) return;
   // A failing trace never stops the costing.
   const std::string error = "the trace file Alert_MCOST7" + RunStamp + " cannot be written";
   AddError(" RecordlogEX Error:" + error);

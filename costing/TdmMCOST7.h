@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/AlertLog.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
@@ -225,6 +226,9 @@ class TdmMCOST7 : public TdmBatch {
   // and clears RunOk so that nothing is written back as costed.
   void ReportNotBuilt(const char* routine);
   std::string notBuiltReported_;  // the routines reported in this run, ";" separated
+  // The trace file of this run, open from its first line.
+  std::unique_ptr<TAlertLogWriter> trace_;
+  std::string traceName_;
 
   // Reads the parameters and settings; raises on a missing element.
   void ReadParameters();

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/OleDate.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
@@ -59,24 +61,48 @@ std::string AlertLogFileName(std::string_view name, std::string_view kind, doubl
 
 bool WriteAlertLog(std::string_view name, std::string_view text, std::string_view kind) noexcept {
   try {
-    const std::filesystem::path base = AlertLogBase();
-    if (base.empty()) return false;
-    const std::filesystem::path folder = base / "Log";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);  // opening tells whether it is usable
+    TAlertLogWriter writer{std::string(name), std::string(kind)};
+    return writer.Write(text);
+  } catch (...) {
+    return false;
+  }
+}
 
+TAlertLogWriter::TAlertLogWriter(std::string name, std::string kind) : name_(std::move(name)), kind_(std::move(kind)) {}
+
+TAlertLogWriter::~TAlertLogWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TAlertLogWriter::Write(std::string_view text) noexcept {
+  try {
+    if (folder_.empty()) {
+      const std::filesystem::path base = AlertLogBase();
+      if (base.empty()) return false;
+      const std::filesystem::path folder = base / "Log";
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);  // opening tells whether it is usable
+      folder_ = folder.string();
+    }
     const double now = NowOleDate();
-    const std::filesystem::path file = folder / AlertLogFileName(name, kind, now);
+    const std::string fileName = AlertLogFileName(name_, kind_, now);
+    if (fd_ < 0 || fileName != fileName_) {
+      if (fd_ >= 0) ::close(fd_);
+      // Appending: one write of a whole line, so lines of concurrent writers
+      // do not mix.
+      fd_ = ::open((std::filesystem::path(folder_) / fileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                   0644);
+      fileName_ = fd_ < 0 ? std::string() : fileName;
+      if (fd_ < 0) return false;
+    }
     std::string line = "[" + FormatOleDate("yyyy/mm/dd hh:nn:ss:zzz", now) + "] ";
     line += text;
     line += '\n';
-
-    // One write of the whole line to a file opened for appending, so lines of
-    // concurrent writers do not mix.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, line);
-    return ::close(fd) == 0 && written;
+    if (WriteAll(fd_, line)) return true;
+    ::close(fd_);
+    fd_ = -1;
+    fileName_.clear();
+    return false;
   } catch (...) {
     return false;
   }

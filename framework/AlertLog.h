@@ -22,3 +22,25 @@ bool WriteAlertLog(std::string_view name, std::string_view text, std::string_vie
 
 // The file name (no folder) of the alert log of name and kind at the OLE date now.
 std::string AlertLogFileName(std::string_view name, std::string_view kind, double now);
+
+// An alert log written line by line by one long task (the costing's trace):
+// the same file and line form as WriteAlertLog, but the base folder is looked
+// up once and the file stays open until the period's file name changes or
+// the writer is destroyed, so a line costs one write.
+class TAlertLogWriter {
+ public:
+  TAlertLogWriter(std::string name, std::string kind = "D");
+  ~TAlertLogWriter();
+  TAlertLogWriter(const TAlertLogWriter&) = delete;
+  TAlertLogWriter& operator=(const TAlertLogWriter&) = delete;
+
+  // Appends one line; false when the file could not be opened or written.
+  // Raises nothing.
+  bool Write(std::string_view text) noexcept;
+
+ private:
+  std::string name_, kind_;
+  std::string folder_;    // <base>/Log, found on the first write
+  std::string fileName_;  // of the open file
+  int fd_ = -1;
+};

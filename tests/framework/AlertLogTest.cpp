@@ -181,3 +181,41 @@ TEST_F(WriteAlertLogTest, WithoutRegistryPathsUsesTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A writer for a long task appends to the same file as WriteAlertLog, one
+// line per call, and keeps writing after lines from other writers.
+TEST_F(WriteAlertLogTest, AWriterAppendsToTheSameFileLineByLine) {
+  ScopedRegistry registry(Registry("ServerPath=" + base + "\n"));
+  const fs::path folder = fs::path(base) / "Log";
+  const std::string before = AlertLogFileName("TRACE", "Y", NowOleDate());
+  {
+    TAlertLogWriter writer("TRACE", "Y");
+    EXPECT_TRUE(writer.Write("one"));
+    EXPECT_TRUE(WriteAlertLog("TRACE", "between", "Y"));
+    EXPECT_TRUE(writer.Write("two"));
+  }
+  const std::string after = AlertLogFileName("TRACE", "Y", NowOleDate());
+  ASSERT_EQ(before, after) << "the year changed during the test";
+  const std::regex line(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] (.*))");
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadFile(folder / before));
+  for (std::string one; std::getline(lines, one);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(one, m, line)) << one;
+    texts.push_back(m[1]);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "between", "two"}));
+}
+
+TEST_F(WriteAlertLogTest, AWriterOnAnUnwritablePlaceAnswersFalse) {
+  const std::string plain = base + "/plain";
+  std::ofstream(plain) << "x";
+  ScopedRegistry registry(Registry("ServerPath=" + plain + "\n"));
+  TAlertLogWriter writer("TRACE", "D");
+  EXPECT_FALSE(writer.Write("text"));
+  EXPECT_FALSE(writer.Write("again"));
+}
+
+}  // namespace
