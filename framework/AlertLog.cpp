@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "platform/FileWrite.h"
 #include "platform/OleDate.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
@@ -19,19 +20,6 @@ std::filesystem::path AlertLogBase() {
   std::string base = GetTressimerPath();
   if (!base.empty()) return base;
   return HostProgramDir();
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -98,7 +86,7 @@ bool TAlertLogWriter::Write(std::string_view text) noexcept {
     std::string line = "[" + FormatOleDate("yyyy/mm/dd hh:nn:ss:zzz", now) + "] ";
     line += text;
     line += '\n';
-    if (WriteAll(fd_, line)) return true;
+    if (WriteAllToFd(fd_, line)) return true;
     ::close(fd_);
     fd_ = -1;
     fileName_.clear();

@@ -16,6 +16,7 @@
 #include "framework/AlertLog.h"
 #include "platform/AsciiText.h"
 #include "platform/DatabaseError.h"
+#include "platform/FileWrite.h"
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
 
@@ -59,19 +60,6 @@ std::string DetailLine(const char* kind, int n, long long code, std::string_view
   std::string line = head;
   line += message;
   return line;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -173,7 +161,7 @@ void AppendAlertLine(std::string_view text) noexcept {
     // concurrent writers do not mix.
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    WriteAll(fd, line);
+    WriteAllToFd(fd, line);
     ::close(fd);
   } catch (...) {
     // Failures to write the log are ignored.
