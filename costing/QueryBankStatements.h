@@ -26,5 +26,12 @@ inline constexpr int kBankPlaceCount = 182;
 inline constexpr std::array<int, 21> kRowReadingBankQueries = {
     1, 5, 7, 37, 40, 50, 52, 54, 58, 60, 62, 65, 74, 75, 103, 116, 117, 118, 122, 123, 124};
 
-// Every statement of the bank, in place order.
+// Every statement of the bank, in place order: the parts below merged.
 std::span<const StatementEntry> BankStatementTable();
+
+// The bank's statements by the routines that use them, each part in a file
+// of its own (BankStatements<Routine>.cpp). A place belongs to one part.
+std::span<const StatementEntry> ElementTableBankStatements();  // 68, 69
+std::span<const StatementEntry> FifoMonthEndBankStatements();  // month-end FIFO: clean-up, queue, returns, layers
+std::span<const StatementEntry> FifoWriteOffBankStatements();  // issue write-off
+std::span<const StatementEntry> FifoTransferBankStatements();  // transfer lines outside costing

@@ -1,0 +1,3 @@
+#include "costing/QueryBankStatements.h"
+
+std::span<const StatementEntry> FifoMonthEndBankStatements() { return {}; }
