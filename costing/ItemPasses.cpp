@@ -39,6 +39,42 @@ std::string RangeText(const Variant& range) {
   return std::string(TrimText(range.IsArray() ? std::string() : range.AsString()));
 }
 
+// The items of a pass commit in groups: each item's unit transaction is a
+// savepoint inside the group's database transaction, so a failed item is
+// still rolled back alone, and what an item committed stays committed, but
+// the journal is written once per group instead of once per item.
+class CommitGroup {
+ public:
+  static constexpr int kItems = 1024;
+
+  explicit CommitGroup(TKvADOConnection& connection) : connection_(connection) {}
+
+  void Open() {
+    level_ = connection_.StartTransaction();
+    items_ = 0;
+  }
+  // One item done: a full group is committed and the next one opened.
+  void ItemDone() {
+    if (level_ == 0 || ++items_ < kItems) return;
+    Close();
+    Open();
+  }
+  // Commits what the group's items committed; whatever an item left open
+  // above the group is rolled back first. Raises what the commit raises.
+  void Close() {
+    if (level_ == 0) return;
+    const int level = level_;
+    level_ = 0;
+    while (connection_.TransactionLevel() > level) connection_.Rollback();
+    if (connection_.TransactionLevel() == level) connection_.Commit();
+  }
+
+ private:
+  TKvADOConnection& connection_;
+  int level_ = 0;
+  int items_ = 0;
+};
+
 // One pass over the item list in sql. Answers false after a failure, which
 // it has reported; the caller then ends its routine.
 class ItemPass {
@@ -90,8 +126,9 @@ class ItemPass {
  private:
   bool WalkRows(int level) {
     if (beforeRows) beforeRows();
+    group_.Open();
     std::string previous;
-    for (; !dm_.qryMain->Eof(); dm_.qryMain->Next()) {
+    for (; !dm_.qryMain->Eof(); dm_.qryMain->Next(), group_.ItemDone()) {
       item_ = dm_.qryMain->FieldByName("MB001").AsString();
       if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
       dm_.WriteTrace(ItemLine(equals_, item_));
@@ -120,6 +157,7 @@ class ItemPass {
       }
     }
     dm_.qryMain->Close();
+    group_.Close();
     return true;
   }
 
@@ -137,6 +175,12 @@ class ItemPass {
     std::string text = "MCOST7 item pass " + step_ + " (period " + dm_.CurrentPeriod + ")";
     if (!item.empty()) text += ", item '" + item + "'";
     text += ": " + why + "; the costing stopped and nothing is written back";
+    try {
+      // The items before the failed one keep what they committed.
+      group_.Close();
+    } catch (const std::exception& e) {
+      text += " (the commit of the items before it failed: " + std::string(e.what()) + ")";
+    }
     try {
       while (dm_.dbBatch->TransactionLevel() > level) dm_.dbBatch->Rollback();
     } catch (const std::exception& e) {
@@ -160,6 +204,7 @@ class ItemPass {
   std::string caption_;
   std::string emptyText_;
   std::string item_;
+  CommitGroup group_{*dm_.dbBatch};
 };
 
 }  // namespace

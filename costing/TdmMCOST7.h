@@ -13,8 +13,11 @@
 // dispatch and the trace), dmMCOST7Prepare.cpp (the preparation) and
 // CostingRoutinesPending.cpp (the costing routines of later work).
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "costing/UnitConversion.h"
 #include "framework/AlertLog.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
@@ -274,6 +277,10 @@ class TdmMCOST7 : public TdmBatch {
   bool unitConvCached_ = false;
   bool unitRatiosSet_ = false;
   std::string unitConvKind_;
+  // The ratios read while one write-back runs, by item, from-unit and
+  // to-unit; no value when the item has no row. The write-back changes no
+  // unit or ratio, so each is read once.
+  std::unordered_map<std::string, std::optional<UnitRatios>> unitRatiosCache_;
   // What the write-back is doing, for the failure report: the step and the
   // row (document or item and warehouse) and the statement.
   const char* writeBackStep_ = "";

@@ -87,11 +87,19 @@ double NumberOrZero(TKvADOField& field) { return field.IsNull() ? 0.0 : field.As
 std::string Number(double value) { return Variant(value).AsString(); }
 
 // The unit-conversion cache lives only while one write-back runs.
+template <typename Cache>
 struct UnitConvScope {
   bool& cached;
   bool& ratiosSet;
-  UnitConvScope(bool& c, bool& r) : cached(c), ratiosSet(r) { cached = ratiosSet = false; }
-  ~UnitConvScope() { cached = ratiosSet = false; }
+  Cache& ratios;
+  UnitConvScope(bool& c, bool& r, Cache& cache) : cached(c), ratiosSet(r), ratios(cache) {
+    cached = ratiosSet = false;
+    ratios.clear();
+  }
+  ~UnitConvScope() {
+    cached = ratiosSet = false;
+    ratios.clear();
+  }
 };
 
 }  // namespace
@@ -115,7 +123,7 @@ void TdmMCOST7::WriteBackDocsAndStock() {
              "; no document or stock was written");
     return;
   }
-  UnitConvScope scope(unitConvCached_, unitRatiosSet_);
+  UnitConvScope scope(unitConvCached_, unitRatiosSet_, unitRatiosCache_);
   try {
     if (CostMethod != "3") WriteBackDocuments();
     WriteBackStock();
@@ -433,7 +441,20 @@ double TdmMCOST7::GetUnitConvRate(const std::string& item, double qty, double ad
       ApplyOwnerPrefix("qrySJ");
       unitRatiosSet_ = unitConvCached_;
     }
-    if (!ReadUnitRatios(*qrySJ, item, fromUnit, toUnit, ratios)) return qty + addend;
+    if (unitConvCached_) {
+      std::string key = item;
+      key.append(1, '\0').append(fromUnit).append(1, '\0').append(toUnit);
+      auto found = unitRatiosCache_.find(key);
+      if (found == unitRatiosCache_.end()) {
+        std::optional<UnitRatios> read;
+        if (ReadUnitRatios(*qrySJ, item, fromUnit, toUnit, ratios)) read = ratios;
+        found = unitRatiosCache_.emplace(std::move(key), std::move(read)).first;
+      }
+      if (!found->second) return qty + addend;
+      ratios = *found->second;
+    } else if (!ReadUnitRatios(*qrySJ, item, fromUnit, toUnit, ratios)) {
+      return qty + addend;
+    }
   } catch (const std::exception& e) {
     qrySJ->Close();
     WriteAlertLog("TallyS", std::string("LINE[4978] ") + e.what(), "D");

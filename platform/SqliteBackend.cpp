@@ -301,6 +301,17 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA cache_size = -65536");  // 64 MB of page cache for a month of ledger lines
+    // The run's temporary tables and the statement journals of its updates
+    // stay in memory, and the log is copied back into the database every
+    // 64 MB instead of every 4 MB: a costing run writes the month's ledger
+    // lines over in large transactions.
+    Exec("PRAGMA temp_store = MEMORY");
+    Exec("PRAGMA wal_autocheckpoint = 16384");
+    // Pages are read through a memory map of up to 1 GiB instead of a copy
+    // per read: a month's ledger is read many times over by item, line and
+    // document. The mapped pages are the file's cache, shared, not the
+    // program's own memory.
+    Exec("PRAGMA mmap_size = 1073741824");
   } catch (const EDatabaseError& e) {
     sqlite3_close_v2(db_);
     db_ = nullptr;

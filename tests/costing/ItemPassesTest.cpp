@@ -23,8 +23,19 @@ class PassProbe : public TdmMCOST7 {
   std::string failItem;     // this item's routine raises
   std::string failPeriod;   // ... in this period only (empty: any)
   bool lotAnswer = true;
+  bool writeMonthRow = false;  // each unit writes its item's INVLB row first
 
-  void ExecuteUnit() override { Record("unit"); }
+  void ExecuteUnit() override {
+    if (writeMonthRow) {
+      TKvADOQuery write;
+      write.SetConnection(dbBatch);
+      write.SQL().SetText("INSERT INTO INVLB (LB001, LB002) VALUES (:LB001, :LB002)");
+      write.ParamByName("LB001").SetString(qryMain->FieldByName("MB001").AsString());
+      write.ParamByName("LB002").SetString(CurrentPeriod);
+      write.ExecSQL();
+    }
+    Record("unit");
+  }
   void FifoItem(const std::string& kind) override {
     std::string lot = qryMain->FieldByName("ME002").AsString();
     Record("fifo" + kind + (kind == "4" ? "/" + lot : std::string()));
@@ -241,6 +252,28 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
           << "the roll-up ran after the failed pass";
     }
   }
+}
+
+// What an item committed stays committed when a later item of the pass
+// fails (the items commit in groups), and the failed item's own work is
+// rolled back; a second connection sees exactly that.
+TEST_F(ItemPassesTest, ItemsBeforeAFailedOneStayCommittedAndTheFailedOneIsRolledBack) {
+  for (const char* item : {"A", "B", "C"}) Item(item, "2");
+  Accept("3", "202611", "1", "202611");
+  dm.writeMonthRow = true;
+  dm.failItem = "B";
+
+  dm.CostPerLine();
+
+  EXPECT_EQ(dm.calls, (Calls{"unit A 202611", "unit B 202611"}));
+  EXPECT_EQ(dm.dbBatch->TransactionLevel(), 0);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM INVLB WHERE LB001='A' AND LB002='202611'").AsInteger(), 1)
+      << "the item before the failed one lost its work";
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM INVLB WHERE LB001='B'").AsInteger(), 0)
+      << "the failed item's work was kept";
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM INVLB WHERE LB001='C'").AsInteger(), 0);
+  EXPECT_EQ(dm.CommitCount, 1);
+  EXPECT_EQ(dm.RollbackCount, 1);
 }
 
 // The roll-up's numbers, worked out by hand: element sums of the component
