@@ -2,7 +2,7 @@
 // the edition 9 plug-in in a child process, and prints the wall time, the
 // child's peak memory and the run's result texts (the host prints those).
 //   mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]
-//                   [--host PATH] [--plugin PATH] [--no-log]
+//                   [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3]
 // The database is costed in place.
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]\n"
-    "                       [--host PATH] [--plugin PATH] [--no-log]\n"
+    "                       [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3]\n"
     "  FILE       the company database to cost (costed in place)\n"
     "  --work     the work folder for the registry file, profiles and logs\n"
     "             (default FILE.work)\n"
@@ -30,7 +30,10 @@ constexpr const char* kUsage =
     "  --month    the month to cost (default 202612)\n"
     "  --host     the host program (default mcosthost beside this program)\n"
     "  --plugin   the plug-in (default ../edition9/Mcost7S.so from this program)\n"
-    "  --no-log   run without the run log\n";
+    "  --no-log   run without the run log\n"
+    "  --method   the costing method SYS014 set in the database before the run:\n"
+    "             1 standard cost, 2 by the items' costing kind, 3 line by line\n"
+    "             (default: the database's own setting)\n";
 
 struct Options {
   std::string database;
@@ -40,6 +43,7 @@ struct Options {
   std::string host;
   std::string plugin;
   bool log = true;
+  std::string method;  // empty: the database's own SYS014
 };
 
 std::filesystem::path ProgramFolder() {
@@ -67,6 +71,11 @@ Options ParseOptions(int argc, char** argv) {
       options.host = value();
     } else if (arg == "--plugin") {
       options.plugin = value();
+    } else if (arg == "--method") {
+      options.method = value();
+      if (options.method != "1" && options.method != "2" && options.method != "3") {
+        throw std::invalid_argument("--method takes 1, 2 or 3, not '" + options.method + "'");
+      }
     } else if (arg == "--no-log") {
       options.log = false;
     } else if (arg.starts_with("--") || !options.database.empty()) {
@@ -109,7 +118,9 @@ int main(int argc, char** argv) {
         "--param", "", "--param", options.month, "--param", "1", "--param", "",
         "--param", options.log ? "Y" : "N", "--param", "bench",
         "--", std::filesystem::absolute(options.plugin).string()};
+    if (!options.method.empty()) SetCostingMethod(options.database, options.company, options.method);
     std::cout << "Costing " << options.month << " of company " << options.company << " in " << options.database
+              << " (method " << (options.method.empty() ? "of the database's setting" : options.method) << ")"
               << std::endl;
     const ChildRunResult run = RunChild(args, {"MCOST_REGISTRY=" + work.registryFile});
     std::printf("Wall time: %.2f s\nPeak memory: %.1f MiB\n", run.wallSeconds,

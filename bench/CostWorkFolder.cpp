@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include "schema/CompanyDbCommand.h"
 
 namespace {
 
@@ -54,4 +57,15 @@ CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string&
             "[CodePage]\n"
             "UICodePage=936\n");
   return result;
+}
+
+void SetCostingMethod(const std::string& databaseFile, const std::string& company, const std::string& method) {
+  if (method != "1" && method != "2" && method != "3") {
+    throw std::invalid_argument("the costing method must be 1, 2 or 3, not '" + method + "'");
+  }
+  std::ostringstream out, err;
+  if (RunCompanyDbCommand({"set", databaseFile, company, "SYS014=" + method}, out, err) != kCompanyDbOk) {
+    throw std::runtime_error("cannot set SYS014=" + method + " for company " + company + " in " + databaseFile +
+                             ": " + err.str());
+  }
 }

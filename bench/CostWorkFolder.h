@@ -17,3 +17,10 @@ struct CostWorkFolder {
 // would add settings of its own to the profiles.
 CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string& databaseFile,
                                    const std::string& databaseName);
+
+// Sets the costing method (the setting SYS014 of company) in the company
+// database file before a run, as `companydb set` does. method is "1", "2" or
+// "3"; raises std::invalid_argument for another value and
+// std::runtime_error with the command's own message when the setting cannot
+// be written.
+void SetCostingMethod(const std::string& databaseFile, const std::string& company, const std::string& method);

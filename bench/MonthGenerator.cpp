@@ -68,6 +68,10 @@ struct Item {
   double price = 0;         // purchase price (2 decimals)
   WarehouseStock w01, w02, w09;
   WarehouseStock openW01, openW02, openW09;
+  bool Fifo() const { return kind == '3' || kind == '4'; }
+  // Kind '4': the two lots and their stock in W01.
+  std::vector<std::string> lots;
+  std::vector<double> lotStock;
 };
 
 std::string Numbered(const char* prefix, std::int64_t n, int digits) {
@@ -92,6 +96,7 @@ class Generator {
   MonthCounts Run() {
     WriteSettings();
     MakeItems();
+    WriteFifoMonths();
     WriteAssemblies();
     WriteDocuments();
     WriteItemsAndStock();
@@ -152,6 +157,11 @@ class Generator {
       Item& item = items_[static_cast<std::size_t>(i)];
       item.code = Numbered("I", i + 1, 6);
       item.kind = (i < firstProduct_ && Uniform(0, 99) < 5) ? '1' : '2';
+      // Every (100 / fifoPercent)-th item, spread evenly and never the first
+      // one, so that the random documents always have items to pick.
+      if (item.kind == '2' && i < firstProduct_ && (i + 1) * shape_.fifoPercent / 100 > i * shape_.fifoPercent / 100) {
+        item.kind = (i + 1) * shape_.fifoPercent / 100 % 2 == 1 ? '3' : '4';
+      }
       item.price = static_cast<double>(Uniform(100, 9999)) / 100.0;
       if (item.kind == '1') item.standardCost = item.price;
       item.openW01 = {static_cast<double>(Uniform(500, 1000)), 0};
@@ -159,6 +169,11 @@ class Generator {
       item.openW01.amount = Cents(item.openW01.quantity * item.price);
       item.openW02.amount = Cents(item.openW02.quantity * item.price);
       if (i % 20 == 0) item.openW09 = {10, Cents(10 * item.price)};
+      if (item.kind == '4') {
+        // A lot item keeps its stock in W01, where its lots are kept.
+        item.openW01 = {item.openW01.quantity + item.openW02.quantity, item.openW01.amount + item.openW02.amount};
+        item.openW02 = {};
+      }
       item.w01 = item.openW01;
       item.w02 = item.openW02;
       item.w09 = item.openW09;
@@ -179,10 +194,10 @@ class Generator {
   // standard-cost item's, which keeps its standard.
   void Line(Item& item, const std::string& date, int direction, const char* type, const std::string& number,
             const std::string& line, const char* warehouse, const char* text, double quantity, double unitCost,
-            const char* kind, const char* receipt) {
+            const char* kind, const char* receipt, const std::string& lot = "") {
     const double amount = Cents(quantity * unitCost);
     ledger_.Text(item.code).Text(date).Number(direction).Text(type).Text(number).Text(line).Text(warehouse)
-        .Text(text).Number(quantity).Number(unitCost).Number(amount).Text(kind).Text(receipt).Text("")
+        .Text(text).Number(quantity).Number(unitCost).Number(amount).Text(kind).Text(receipt).Text(lot)
         .Number(amount).Number(0).Number(0).Number(0).Number(0).Text(Numbered("", ++lineKey_, 9)).Text("")
         .Text(kBenchCompany).Text("ADMIN");
     ledger_.Run();
@@ -192,7 +207,100 @@ class Generator {
     stock.amount += direction * amount;
   }
 
-  Item& ComponentItem() { return items_[static_cast<std::size_t>(Uniform(0, std::max<std::int64_t>(firstProduct_, 1) - 1))]; }
+  // A component of an assembly: any item before the products but a FIFO
+  // item, which has lines of its own only.
+  Item& ComponentItem() {
+    for (;;) {
+      Item& item = items_[static_cast<std::size_t>(Uniform(0, std::max<std::int64_t>(firstProduct_, 1) - 1))];
+      if (!item.Fifo()) return item;
+    }
+  }
+
+  // The FIFO items' month: the layers they open it with (carried from the
+  // receipts of 202611, each layer at the item's price), one to three
+  // receipts into W01 at a price a little off the item's, and one to four
+  // issues from W01, each at most what is left of the opening (of its lot),
+  // so that the layers always cover them.
+  void WriteFifoMonths() {
+    RowInserter layer(connection_, "INVLF",
+                      {"LF001", "LF002", "LF003", "LF004", "LF005", "LF006", "LF007", "LF014", "LF015", "LF016",
+                       "LF017", "LF018", "LF019", "LF020"});
+    RowInserter lot(connection_, "INVME", {"ME001", "ME002"});
+    RowInserter lotOpening(connection_, "INVLE", {"LE001", "LE002", "LE003", "LE004", "LE005", "LE006"});
+    RowInserter issueHead(connection_, "INVTL", {"TL001", "TL002", "TL014", "TL021"});
+    RowInserter issueLine(connection_, "INVTM",
+                          {"TM001", "TM002", "TM003", "TM004", "TM007", "TM008", "TM012", "TM013", "TM016", "TM025"});
+    std::int64_t receiptNo = 0;
+    std::int64_t issueNo = 0;
+    std::int64_t layerNo = 0;
+    for (Item& item : items_) {
+      if (!item.Fifo()) continue;
+      ++counts_.fifoItems;
+      const double quantity = item.openW01.quantity + item.openW02.quantity;
+      const double amount = item.openW01.amount + item.openW02.amount;
+      // Layers: kind '3' one to three, kind '4' one per lot.
+      std::vector<double> layerQty;
+      if (item.kind == '4') {
+        item.lots = {item.code + "-A", item.code + "-B"};
+        const double first = static_cast<double>(static_cast<std::int64_t>(quantity / 2));
+        layerQty = {first, quantity - first};
+        item.lotStock = layerQty;
+        for (std::size_t l = 0; l < item.lots.size(); ++l) {
+          lot.Text(item.code).Text(item.lots[l]).Run();
+          lotOpening.Text(item.code).Text(kMonth).Text("W01").Text("").Text(item.lots[l]).Number(layerQty[l]).Run();
+        }
+      } else {
+        const std::int64_t layers = Uniform(1, 3);
+        double left = quantity;
+        for (std::int64_t l = 1; l < layers; ++l) {
+          const double part = static_cast<double>(static_cast<std::int64_t>(quantity / static_cast<double>(layers)));
+          layerQty.push_back(part);
+          left -= part;
+        }
+        layerQty.push_back(left);
+      }
+      double amountLeft = amount;
+      std::vector<double> openingLeft = layerQty;  // per lot for kind '4', in total for kind '3'
+      for (std::size_t l = 0; l < layerQty.size(); ++l) {
+        const double layerAmount = l + 1 == layerQty.size() ? Cents(amountLeft) : Cents(layerQty[l] * item.price);
+        amountLeft -= layerAmount;
+        const std::string date = Numbered(kPreviousMonth, static_cast<std::int64_t>(l) * 9 + 1, 2);
+        const std::string key9 = Numbered("", ++layerNo, 9);
+        const std::string number = Numbered("R2611", layerNo, 6);
+        layer.Text(item.code).Text(kMonth).Number(layerQty[l]).Number(layerAmount).Text(date + key9 + "0001")
+            .Text("W01").Text(item.kind == '4' ? item.lots[l] : "").Text("A110").Text(number).Text("0001")
+            .Text(date).Text(key9).Text("采购入库").Number(layerAmount);
+        layer.Run();
+      }
+      if (item.kind == '3') openingLeft = {quantity};
+
+      const std::int64_t receipts = Uniform(1, 3);
+      for (std::int64_t r = 0; r < receipts; ++r) {
+        const std::size_t l = item.kind == '4' ? static_cast<std::size_t>(Uniform(0, 1)) : 0;
+        const double receiptQty = static_cast<double>(Uniform(10, 100));
+        const double unitCost = Cents(item.price * static_cast<double>(Uniform(90, 110)) / 100.0);
+        Line(item, Day(), 1, "A110", Numbered("R2612F", ++receiptNo, 6), "0001", "W01", "采购入库", receiptQty,
+             unitCost, "1", "Y", item.kind == '4' ? item.lots[l] : "");
+        if (item.kind == '4') item.lotStock[l] += receiptQty;
+      }
+      const std::int64_t issues = Uniform(1, 4);
+      for (std::int64_t n = 0; n < issues; ++n) {
+        const std::size_t l = item.kind == '4' ? static_cast<std::size_t>(Uniform(0, 1)) : 0;
+        const double issueQty = std::min(static_cast<double>(Uniform(1, 10)), openingLeft[l]);
+        if (issueQty <= 0) continue;
+        openingLeft[l] -= issueQty;
+        const std::string lotCode = item.kind == '4' ? item.lots[l] : "";
+        const std::string number = Numbered("L2612F", ++issueNo, 6);
+        Line(item, Day(), -1, "A120", number, "0001", "W01", "生产领料", issueQty, 0, "2", "N", lotCode);
+        if (item.kind == '4') item.lotStock[l] -= issueQty;
+        issueLine.Text("A120").Text(number).Text("0001").Text(item.code).Number(issueQty).Text("PCS").Number(0)
+            .Number(0).Text(lotCode).Text("PCS");
+        issueLine.Run();
+        issueHead.Text("A120").Text(number).Text("Y").Number(0).Run();
+        ++counts_.documents;
+      }
+    }
+  }
 
   // Assemblies: a product of the product range from two to four components
   // of the other items, with an additional labour cost.
@@ -222,7 +330,13 @@ class Generator {
     }
   }
 
-  Item& AnyItem() { return items_[static_cast<std::size_t>(Uniform(0, shape_.items - 1))]; }
+  // An item of the random documents: any but a FIFO item.
+  Item& AnyItem() {
+    for (;;) {
+      Item& item = items_[static_cast<std::size_t>(Uniform(0, shape_.items - 1))];
+      if (!item.Fifo()) return item;
+    }
+  }
 
   void WriteDocuments() {
     RowInserter issueHead(connection_, "INVTL", {"TL001", "TL002", "TL014", "TL021"});
@@ -297,6 +411,7 @@ class Generator {
                      {"MB001", "MB002", "MB004", "MB019", "MB057", "MB064", "MB065", "MB109", "MB442", "COMPANY",
                       "CREATOR"});
     RowInserter stock(connection_, "INVMC", {"MC001", "MC002", "MC007", "MC008"});
+    RowInserter lotStock(connection_, "INVML", {"ML001", "ML002", "ML003", "ML004", "ML005"});
     for (const Item& it : items_) {
       item.Text(it.code).Text("物料 " + it.code).Text("PCS").Text("Y").Number(it.standardCost)
           .Number(it.w01.quantity + it.w02.quantity).Number(Cents(it.w01.amount + it.w02.amount)).Text("Y")
@@ -306,6 +421,9 @@ class Generator {
       stock.Text(it.code).Text("W02").Number(it.w02.quantity).Number(Cents(it.w02.amount)).Run();
       if (it.w09.quantity != 0 || it.openW09.quantity != 0) {
         stock.Text(it.code).Text("W09").Number(it.w09.quantity).Number(Cents(it.w09.amount)).Run();
+      }
+      for (std::size_t l = 0; l < it.lots.size(); ++l) {
+        lotStock.Text(it.code).Text("W01").Text("").Text(it.lots[l]).Number(it.lotStock[l]).Run();
       }
     }
   }
@@ -318,6 +436,8 @@ MonthCounts GenerateMonth(const std::string& path, const MonthShape& shape) {
   if (shape.lines < 0 || shape.lines > 5000000) throw std::invalid_argument("--lines must be 0..5000000");
   if (shape.boms < 0 || shape.boms > 999999) throw std::invalid_argument("--boms must be 0..999999");
   if (shape.boms > 0 && shape.items < 10) throw std::invalid_argument("assemblies need at least 10 items");
+  // The random documents need items that are not FIFO items.
+  if (shape.fifoPercent < 0 || shape.fifoPercent > 50) throw std::invalid_argument("--fifo must be 0..50");
   CreateCompanyDatabase(path);
   try {
     TKvADOConnection connection;

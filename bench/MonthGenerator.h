@@ -3,7 +3,8 @@
 // 202612 ready to be costed (company BENCH, method "2"): items, warehouses,
 // the openings carried over from 202611, receipts, issues, transfers, sales
 // and assemblies in the ledger with their documents, and the current stock.
-// The same options and seed always give the same database.
+// The same options and seed always give the same database; with no FIFO
+// items it is the month the generator made before it had any.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,11 @@ struct MonthShape {
   std::int64_t items = 2000;     // items; about 5% of them standard cost ('1')
   std::int64_t lines = 100000;   // ledger lines of 202612 (at least this many)
   std::int64_t boms = 50;        // assembly documents (bills of materials)
+  // Percent of the items (not products, not standard cost) costed first in,
+  // first out: half of them as a whole ('3'), half per lot ('4', two lots).
+  // Each opens the month with its layers and gets a few receipts and
+  // issues of its own, never more issued than it opened with.
+  std::int64_t fifoPercent = 10;
   std::uint64_t seed = 1;
 };
 
@@ -19,6 +25,7 @@ struct MonthCounts {
   std::int64_t ledgerLines = 0;
   std::int64_t documents = 0;  // issue, transfer, sale and assembly documents
   std::int64_t boms = 0;
+  std::int64_t fifoItems = 0;
 };
 
 // The company the generated database belongs to.

@@ -16,26 +16,7 @@ void TdmMCOST7::ReportNotBuilt(const char* routine) {
 
 void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
 
-void TdmMCOST7::CostPerLineItem() { ReportNotBuilt("CostPerLineItem"); }
-
-void TdmMCOST7::FifoItem(const std::string&) { ReportNotBuilt("FifoItem"); }
-
 bool TdmMCOST7::RunLotAvgCostItem(const std::string&) {
   ReportNotBuilt("LotAvgCostItem");
   return false;
-}
-
-// Record mode of the standard cost: no row is accepted, so no row is
-// processed or written. Without the query objects the preparation stopped
-// (reported there and by BatchStart) and no row is taken either.
-bool TdmMCOST7::CheckRecord() {
-  TdmBatch::CheckRecord();
-  if (!ValidateOk || !QueryBank || !LotQueries) return false;
-  ReportNotBuilt("CheckRecord");
-  return false;
-}
-
-void TdmMCOST7::ProcessRecord() {
-  if (!ValidateOk) return;
-  ReportNotBuilt("ProcessRecord");
 }

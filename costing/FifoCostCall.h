@@ -99,6 +99,9 @@ class TFifoCostCall {
   // Four working queries on dm.dbBatch, for the statements the steps build
   // at run time (the issue list, the split table ...).
   std::array<std::unique_ptr<TKvADOQuery>, 4> Work;
+  // ---- FifoMonthEndCost.cpp ---------------------------------------------------
+  // The constructor creates the four on dm.dbBatch. The month-end steps use
+  // none of them: the issue list is the data module's (FifoIssueList).
 
   // ---- Helpers shared by the steps ----------------------------------------
   // Appends a step text to Log, after CR LF unless Log is empty.

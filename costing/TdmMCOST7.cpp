@@ -336,3 +336,27 @@ void TdmMCOST7::SetStatement(TKvADOQuery& query, const std::string& text, Varian
   SetQuerySQL(query, text);
   values = Variant::Array(0, query.ParamCount() - 1);
 }
+
+TKvADOQuery& TdmMCOST7::SetOwnQuery(TKvADOQuery*& slot, const char* name, const std::string& text) {
+  if (slot == nullptr) {
+    slot = new TKvADOQuery(this);  // owned by the data module
+    slot->SetName(name);
+    slot->SetEnableBCD(false);
+    slot->SetCachedUpdates(false);
+  }
+  slot->Close();
+  slot->SetConnection(dbBatch);
+  SetQuerySQL(*slot, text);
+  ApplyOwnerPrefix(name);
+  return *slot;
+}
+
+void TdmMCOST7::RunItemStatement(TKvADOQuery& query, const Variant& values, const std::string& what) {
+  bool ran = false;
+  try {
+    ran = OpenQueryWithParams(query, values);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(what + ": " + e.what());
+  }
+  if (!ran) throw std::runtime_error(what + ": the statement " + query.Name() + " did not run (too few parameter values)");
+}

@@ -12,6 +12,7 @@
 // The members are split over files by job: TdmMCOST7.cpp (the steps, the
 // dispatch and the trace), dmMCOST7Prepare.cpp (the preparation) and
 // CostingRoutinesPending.cpp (the costing routines of later work).
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,14 @@ class TdmMCOST7 : public TdmBatch {
   // Sets the query's SQL (SetQuerySQL) and sizes its value array to the
   // statement's parameter count.
   void SetStatement(TKvADOQuery& query, const std::string& text, Variant& values);
+  // A statement of the data module's own: the query in slot is created on
+  // first use (owned by the data module, named name, BCD fields and cached
+  // updates off), then put on dbBatch with text and the owner prefix.
+  TKvADOQuery& SetOwnQuery(TKvADOQuery*& slot, const char* name, const std::string& text);
+  // Runs query with values through OpenQueryWithParams; a failure, or a
+  // refusal (too few values, reported there), raises std::runtime_error
+  // "<what>: <why>".
+  void RunItemStatement(TKvADOQuery& query, const Variant& values, const std::string& what);
 
   // ---- Costing routines --------------------------------------------------
   void CostByItemKind();         // method "2": the item-level path
@@ -201,6 +210,46 @@ class TdmMCOST7 : public TdmBatch {
 
   // ---- End of preparation -------------------------------------------------
 
+  // ---- FIFO item (FifoItem.cpp) --------------------------------------------
+  // The FIFO month-end costing FifoItem hands an item (or lot) to; null
+  // means FifoMonthEndCost. Arguments as FifoMonthEndCost's (FifoCostCall.h).
+  using FifoCostRoutine = void (*)(TdmMCOST7&, const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&, const std::string&, TQueryAssemble&,
+                                   const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&, Variant&);
+  FifoCostRoutine FifoCost = nullptr;
+  // FifoItem's own statements, created and set on first use and set again
+  // only when the database name changes: the layer sums of an item's month
+  // and the month's shortage row of an item (or lot).
+  struct FifoItemQueries {
+    TKvADOQuery* layerSums = nullptr;
+    TKvADOQuery* shortage = nullptr;
+    std::string preparedFor;  // database name of the texts set
+  };
+  FifoItemQueries FifoQueries;
+  void PrepareFifoItemQueries();
+  // The element unit costs of the receipt documents behind the current
+  // period's write-offs and layers of item, in a local table
+  // "#TempAFIFO" + time made for the call and dropped after it; all 0
+  // without such documents or quantity. Raises with the step's text.
+  std::array<double, 4> FifoReceiptDocumentCosts(const std::string& item);
+  // ---- End of FIFO item -----------------------------------------------------
+
+  // ---- FIFO month-end costing (FifoMonthEndCost.cpp) ------------------------
+  // The month's issue list of FifoMonthEndCost in its two forms (whole item,
+  // one lot): created on first use, owned by the data module, and its text
+  // set again only when the dialect or the database name changes.
+  struct FifoIssueListQueries {
+    TKvADOQuery* wholeItem = nullptr;
+    TKvADOQuery* lot = nullptr;
+    std::string preparedFor;  // dialect|database name of the texts set
+  };
+  FifoIssueListQueries FifoIssueLists;
+  // The issue list of the form, closed, with its text and owner prefix set.
+  TKvADOQuery& FifoIssueList(bool lot);
+  // ---- End of FIFO month-end costing ----------------------------------------
+
   // ---- Item-level weighted average (WeightedAverageItem.cpp) --------------
   // Writes the current period's INVLB row of the current qryMain item from
   // four element unit costs (indexes 0..3): updated when the row exists,
@@ -223,6 +272,41 @@ class TdmMCOST7 : public TdmBatch {
   WavgQueries Wavg;
   void PrepareWavgQueries();
   // ---- End of item-level weighted average ---------------------------------
+
+  // ---- Standard cost, record mode (StandardCostRecord.cpp) -----------------
+  // The ledger update's two forms (plain, packing-unit quantity) for the
+  // dialect, range mode and database name of key, built once per run kind;
+  // qryOther takes another text only when a row needs the other form.
+  struct StandardCostTexts {
+    std::string key;        // dialect|range mode|database name of the texts
+    std::string plain;      // SET + WHERE, before the owner prefix
+    std::string converted;
+    std::string onOther;    // qryOther's text as last set here (prefixed)
+    bool onOtherConverted = false;
+  };
+  StandardCostTexts StdCost;
+  // The period value bound to the ledger update's :LA004.
+  std::string StandardCostPeriodValue() const;
+  // ---- End of standard cost ------------------------------------------------
+
+  // ---- Line-by-line item (CostPerLineItem.cpp) -----------------------------
+  // The item list has one row per lot of an item, and the pass runs every
+  // row: the row just after a row of the same item that was walked is not
+  // walked again (the walk would write the same costs once more). These
+  // hold the item and the qryMain row of the last walk.
+  std::string PerLineLastItem;
+  int PerLineLastRow = 0;
+  // The document types (first key column, blanks cut) of the transfer
+  // lines INVTB and the issue lines INVTM, read when a pass starts (its
+  // first row) on qryPerLineDocTypes: an issue of another type belongs to no
+  // line of that table, so its line and total statements would change
+  // nothing and are not run.
+  TKvADOQuery* qryPerLineDocTypes = nullptr;
+  std::vector<std::string> PerLineTransferTypes;
+  std::vector<std::string> PerLineIssueTypes;
+  bool PerLineTypesRead = false;
+  void ReadPerLineDocTypes(const std::string& item);
+  // ---- End of line-by-line item --------------------------------------------
 
  private:
   // Reports once per run that a costing routine of later work is missing,

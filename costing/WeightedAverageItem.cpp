@@ -140,17 +140,7 @@ void TdmMCOST7::PrepareWavgQueries() {
       {Wavg.monthInsert, "qryWavgMonthInsert", kMonthInsert},
       {Wavg.monthUpdate, "qryWavgMonthUpdate", kMonthUpdate},
   };
-  for (Slot& slot : slots) {
-    if (slot.query == nullptr) {
-      slot.query = new TKvADOQuery(this);  // owned by the data module
-      slot.query->SetName(slot.name);
-      slot.query->SetEnableBCD(false);
-      slot.query->SetCachedUpdates(false);
-    }
-    slot.query->SetConnection(dbBatch);
-    SetQuerySQL(*slot.query, slot.text);
-    ApplyOwnerPrefix(slot.name);
-  }
+  for (Slot& slot : slots) SetOwnQuery(slot.query, slot.name, slot.text);
   Wavg.preparedFor = key;
 }
 
@@ -168,16 +158,7 @@ void RunStep(TdmMCOST7& dm, TKvADOQuery& query, const Variant& values, const std
     }
     dm.WriteTrace(line + "]");
   }
-  const auto failure = [&](const std::string& why) {
-    return std::runtime_error("MCOST7 WeightedAverageItem: item \"" + item + "\", step " + step + ": " + why);
-  };
-  bool ran = false;
-  try {
-    ran = dm.OpenQueryWithParams(query, values);
-  } catch (const std::exception& e) {
-    throw failure(e.what());
-  }
-  if (!ran) throw failure("the statement " + query.Name() + " did not run (too few parameter values)");
+  dm.RunItemStatement(query, values, "MCOST7 WeightedAverageItem: item \"" + item + "\", step " + step);
 }
 
 }  // namespace

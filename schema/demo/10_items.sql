@@ -17,3 +17,12 @@ INSERT INTO INVME (ME001, ME002) VALUES
   ('A03', 'L2612A'),
   ('A04', 'L2611B'),
   ('A04', 'L2612B');
+
+-- FIFO items: F01 costed first in, first out as a whole, F02 per lot.
+INSERT INTO INVMB (MB001, MB002, MB004, MB019, MB057, MB058, MB059, MB060, MB064, MB065, MB072, MB109, MB442) VALUES
+  ('F01', '垫片', 'PCS', 'Y', 0, 0, 0, 0, 30, 380, '', 'Y', '3'),
+  ('F02', '胶水', 'KG',  'Y', 0, 0, 0, 0, 15, 220, '', 'Y', '4');
+
+INSERT INTO INVME (ME001, ME002) VALUES
+  ('F02', 'L2611F'),
+  ('F02', 'L2612F');

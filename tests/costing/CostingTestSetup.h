@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "costing/TdmMCOST7.h"
 #include "framework/BatchTestSetup.h"
 
 inline const std::string kClosedMsgHead = "Closed period: ";
@@ -63,4 +64,26 @@ inline int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
+}
+
+// A data module on db's company database with the state a passed check
+// leaves for one costing month: company C01, user U01, database CO01, the
+// costing method, the period as the current one, range mode "1", no
+// conversion, decimals 4 and 2, and the warehouses W1 (costed) and W9 (not).
+inline void AcceptCostingMonth(TdmMCOST7& dm, TestCompanyDb& db, const std::string& method,
+                               const std::string& period) {
+  ConnectToCompanyDb(dm, db.Path());
+  dm.DatabaseName = "CO01";
+  dm.CompanyID = "C01";
+  dm.UserID = "U01";
+  dm.ValidateOk = true;
+  dm.CostMethod = method;
+  dm.PeriodYM = period;
+  dm.CurrentPeriod = period;
+  dm.RangeMode = std::string("1");
+  dm.QtyConvert = "1";
+  dm.PriceDecimals = 4;
+  dm.AmountDecimals = 2;
+  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+  db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
 }

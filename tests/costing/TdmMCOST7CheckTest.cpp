@@ -199,7 +199,7 @@ TEST(CostingTrace, ATraceThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
   EXPECT_TRUE(Holds(dm.Messages, "RecordlogEX Error:")) << dm.Messages;
   EXPECT_TRUE(dm.ValidateOk) << dm.Messages;
-  EXPECT_TRUE(Holds(dm.Messages, "FifoItem: not built")) << "the costing went on: " << dm.Messages;
+  EXPECT_EQ(dm.CommitCount, 1) << "the costing went on to the FIFO item: " << dm.Messages;
 }
 
 }  // namespace

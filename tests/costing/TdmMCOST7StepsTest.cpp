@@ -64,8 +64,8 @@ TEST_F(CostingStepsTest, EachCostingMethodRunsItsRoutines) {
       {"1", true, {}, {}, {}, true},
       {"2", false, {}, {}, {}, true, "WeightedAverageItem"},
       {"2", true, {"CostWithElementDetail"}, {"CostWithElementDetail"}, {"CostWithElementDetail"}, false},
-      {"3", false, {}, {"CostPerLineItem"}, {"CostPerLineItem"}, true, "CostPerLineItem"},
-      {"3", true, {}, {"CostPerLineItem"}, {"CostPerLineItem"}, true, "CostPerLineItem"},
+      {"3", false, {}, {}, {}, true, "CostPerLineItem"},
+      {"3", true, {}, {}, {}, true, "CostPerLineItem"},
   };
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(std::string("SYS014 ") + c.method + (c.elementDetail ? " SYS162 Y" : ""));
@@ -128,21 +128,6 @@ TEST_F(CostingStepsTest, WithoutTheQueryObjectsOfThePreparationNothingIsCostedOr
   dm.CostMethod = "1";
   EXPECT_FALSE(dm.CheckRecord()) << "record mode takes no row either";
   EXPECT_EQ(RoutinesRun(), std::vector<std::string>{});
-}
-
-TEST_F(CostingStepsTest, TheStandardCostRecordStepsReportOnceAndAcceptNoRow) {
-  Accept("1", false);
-  EXPECT_FALSE(dm.CheckRecord());
-  EXPECT_FALSE(dm.CheckRecord());
-  dm.ProcessRecord();
-  dm.ProcessRecord();
-  EXPECT_EQ(RoutinesRun(), (std::vector<std::string>{"CheckRecord", "ProcessRecord"}));
-  EXPECT_EQ(Occurrences(dm.ResultCodes, "E;-1;"), 2) << "once per routine and run, not per row";
-  dm.ResetRun();
-  dm.AddError("");
-  Accept("1", false);
-  dm.ProcessRecord();
-  EXPECT_EQ(RoutinesRun(), std::vector<std::string>{"ProcessRecord"}) << "a new run reports again";
 }
 
 TEST_F(CostingStepsTest, TheLatestLedgerMonthIsTheFirstSixCharactersOfTheLatestDate) {

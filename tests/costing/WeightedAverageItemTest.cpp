@@ -15,22 +15,7 @@ namespace {
 
 class WeightedAverageItemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ConnectToCompanyDb(dm, db.Path());
-    dm.DatabaseName = "CO01";
-    dm.CompanyID = "C01";
-    dm.UserID = "U01";
-    dm.ValidateOk = true;
-    dm.CostMethod = "2";
-    dm.PeriodYM = std::string("202405");
-    dm.CurrentPeriod = "202405";
-    dm.RangeMode = std::string("1");
-    dm.QtyConvert = "1";
-    dm.PriceDecimals = 4;
-    dm.AmountDecimals = 2;
-    db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
-  }
+  void SetUp() override { AcceptCostingMonth(dm, db, "2", "202405"); }
 
   void Item(const std::string& item, double s1 = 0, double s2 = 0, double s3 = 0, double s4 = 0) {
     db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "BOX"},

@@ -93,7 +93,7 @@ TEST(CompanyDbCommandTest, CreateDemoFillsTheDemoCompany) {
   const CompanyDbRun run = RunCompanyDb({"create", "--demo", path});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "demo company")) << run.out;
-  EXPECT_EQ(Count(path, "INVMB"), 6);
+  EXPECT_EQ(Count(path, "INVMB"), 8);
   EXPECT_EQ(Count(path, "CMSMC"), 3);
   EXPECT_GT(Count(path, "INVLA"), 20);
 }
@@ -106,7 +106,7 @@ TEST(CompanyDbCommandTest, ShowPrintsCountsAndTheLatestMonth) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::string tables = Section(run.out, "Tables");
-  EXPECT_TRUE(std::regex_search(tables, std::regex("\nINVLA +30\n"))) << tables;
+  EXPECT_TRUE(std::regex_search(tables, std::regex("\nINVLA +39\n"))) << tables;
   EXPECT_TRUE(std::regex_search(tables, std::regex("\nINVLG +0\n"))) << tables;
   EXPECT_TRUE(std::regex_search(tables, std::regex("\nFILELIST +0\n"))) << tables;
 
@@ -122,7 +122,7 @@ TEST(CompanyDbCommandTest, ShowPrintsCountsAndTheLatestMonth) {
   }
   EXPECT_FALSE(Contains(lines, "R2611-001"));
   // Heading, rule and one line per ledger line of 202612.
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 2 + 23 - 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 2 + 29 - 1);
 
   const std::string costs = Section(run.out, "Monthly item costs (INVLB)");
   EXPECT_TRUE(std::regex_search(costs, std::regex("\nP01 +202611 +7 +1400 +200 +160 +40 +0 +0"))) << costs;

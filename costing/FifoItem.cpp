@@ -1,0 +1,337 @@
+// The FIFO costing of the current item-list row (kind "3" the whole item,
+// kind "4" the row's lot) for the current period: the FIFO month-end
+// costing writes the issue costs and the layers in a transaction of its
+// own; then, in a second transaction, the item's month row of INVLB gets
+// four element unit costs: the FIFO ending costs (kind "3") or the average
+// of the item's remaining layers of the month over all lots (kind "4"),
+// falling back to the receipt documents behind the month's layers, the
+// last earlier month with a cost and the standard costs.
+//
+// A FIFO status other than "Y" writes no month row and is reported with the
+// item, the lot, the period and the log's error text; a shortage ("E" with
+// the Error41 text) also names the issue and the quantity not covered. A
+// shortage keeps what the FIFO costing committed; any other status means
+// its work was rolled back, and the run-ok flag is cleared so that the end
+// write-back does not present the run as costed.
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "costing/FifoCostCall.h"
+#include "costing/TdmMCOST7.h"
+#include "framework/NumberRoutines.h"
+#include "framework/TextRoutines.h"
+#include "platform/OleDate.h"
+
+namespace {
+
+// The item's remaining layers of a month over all lots: element amounts and
+// the quantity split into whole units (toward zero) and the rest.
+constexpr const char* kLayerSums =
+    "SELECT COSTA=SUM(LF010), COSTB=SUM(LF011), COSTC=SUM(LF012), COSTD=SUM(LF013), "
+    "LF008A=SUM(SIGN(LF008)*FLOOR(ABS(LF008))), "
+    "LF008B=SUM(LF008)-SUM(SIGN(LF008)*FLOOR(ABS(LF008))) "
+    "FROM $$INVLF INVLF WHERE LF001=:LF001 AND LF002=:LF002";
+
+// The month's shortage row of the item (and lot, when one is given): the
+// issue the layers could not cover and the note with its quantity.
+constexpr const char* kShortageRow =
+    "SELECT TOP 1 LG004, LG005, LG006, LG019 FROM $$INVLG INVLG "
+    "WHERE LG001=:LG001 AND LG002=:LG002 AND LG009='00000000' AND (:LG011='' OR LG011=:LG011) "
+    "ORDER BY LG007 DESC, LG003 DESC";
+
+// The three statements of the receipt-document fallback (the table name in
+// place of "{T}").
+constexpr const char* kDocTableColumns =
+    " (Temp_OrderType Char(4) Null, Temp_OrderNo Char(11) Null, Temp_SeqNo CHAR(4) NULL)";
+constexpr const char* kDocTableFill =
+    "insert into {T} (Temp_OrderType, Temp_OrderNo, Temp_SeqNo) "
+    "SELECT DISTINCT LG012, LG013, LG014 FROM $$INVLG INVLG WHERE LG001=:LG001 AND LG002=:LG002 "
+    "UNION SELECT DISTINCT LF014, LF015, LF016 FROM $$INVLF INVLF WHERE LF001=:LF001 AND LF002=:LF002";
+constexpr const char* kDocTableSums =
+    "SELECT Temp_InPutQty=ISNULL(SUM(LA011*LA005),0), Temp_InPutMaterial=ISNULL(SUM(LA017*LA005),0), "
+    "Temp_InPutLabour=ISNULL(SUM(LA018*LA005),0), Temp_InPutFCosts=ISNULL(SUM(LA019*LA005),0), "
+    "Temp_InPutSubcontract=ISNULL(SUM(LA020*LA005),0) "
+    "FROM $$INVLA INVLA INNER JOIN {T} T ON LA006=T.Temp_OrderType AND LA007=T.Temp_OrderNo "
+    "AND LA008=T.Temp_SeqNo";
+
+constexpr const char* kCreateFailed = "(创建临时表出错!可能是有其他用户正在运行本作业,请稍候再运行!)";
+constexpr const char* kFillFailed = "(向临时表批量插入数据时出错!)";
+constexpr const char* kSumsFailed = "(获取入库单据之成本信息出错!)";
+
+std::string WithTable(const char* text, const std::string& table) {
+  std::string out(text);
+  for (auto at = out.find("{T}"); at != std::string::npos; at = out.find("{T}", at + table.size())) {
+    out.replace(at, 3, table);
+  }
+  return out;
+}
+
+double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
+double FloatOrZero(const Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.AsDouble(); }
+
+bool AllZero(const std::array<double, 4>& costs) {
+  for (double c : costs) {
+    if (CompareFloat(c, 0) != 0) return false;
+  }
+  return true;
+}
+
+// The last line of log holding part, trimmed; else the log's last line.
+std::string LogLineWith(const std::string& log, const std::string& part) {
+  std::string found, last;
+  std::size_t start = 0;
+  while (start <= log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line(TrimText(std::string_view(log).substr(start, end - start)));
+    if (!line.empty()) last = line;
+    if (line.find(part) != std::string::npos) found = line;
+    start = end + 2;
+  }
+  return found.empty() ? last : found;
+}
+
+// A raise of the fallback that has already said which step failed.
+struct FallbackFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+void TdmMCOST7::PrepareFifoItemQueries() {
+  if (FifoQueries.layerSums != nullptr && FifoQueries.preparedFor == DatabaseName) return;
+  FifoQueries.preparedFor.clear();
+  struct Slot {
+    TKvADOQuery*& query;
+    const char* name;
+    const char* text;
+  };
+  Slot slots[] = {{FifoQueries.layerSums, "qryFifoLayerSums", kLayerSums},
+                  {FifoQueries.shortage, "qryFifoShortageRow", kShortageRow}};
+  for (Slot& slot : slots) SetOwnQuery(slot.query, slot.name, slot.text);
+  FifoQueries.preparedFor = DatabaseName;
+}
+
+std::array<double, 4> TdmMCOST7::FifoReceiptDocumentCosts(const std::string& item) {
+  std::array<double, 4> costs{};
+  TKvADOQuery& q = *qryTempTable;
+  const std::string table = "#TempAFIFO" + FormatOleDate("hhnnsszzz", NowOleDate());
+  bool created = false;
+  const auto fail = [&](const char* text, const std::exception& e) {
+    std::string why = text;
+    why += " ";
+    why += e.what();
+    try {
+      q.Close();
+      if (created) {
+        q.SQL().SetText("DROP TABLE " + table);
+        q.ExecSQL();
+      }
+    } catch (...) {
+      // The failure reported is the step's own.
+    }
+    throw FallbackFailure(why);
+  };
+
+  try {
+    q.Close();
+    q.SQL().SetText("CREATE TABLE " + table + kDocTableColumns);
+    q.ExecSQL();
+    created = true;
+  } catch (const std::exception& e) {
+    fail(kCreateFailed, e);
+  }
+  try {
+    // Set as it stands: the statements of a local table carry no audit columns.
+    q.SQL().SetText(WithTable(kDocTableFill, table));
+    ApplyOwnerPrefix("qryTempTable");
+    q.ParamByName("LG001").SetString(item);
+    q.ParamByName("LG002").SetString(CurrentPeriod);
+    q.ParamByName("LF001").SetString(item);
+    q.ParamByName("LF002").SetString(CurrentPeriod);
+    q.ExecSQL();
+  } catch (const std::exception& e) {
+    fail(kFillFailed, e);
+  }
+  try {
+    q.SQL().SetText(WithTable(kDocTableSums, table));
+    ApplyOwnerPrefix("qryTempTable");
+    q.Open();
+    if (!q.Eof()) {
+      const double qty = FloatOrZero(q.FieldByName("Temp_InPutQty"));
+      if (CompareFloat(qty, 0) != 0) {
+        const char* amounts[] = {"Temp_InPutMaterial", "Temp_InPutLabour", "Temp_InPutFCosts",
+                                 "Temp_InPutSubcontract"};
+        for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(q.FieldByName(amounts[i])) / qty;
+      }
+    }
+    q.Close();
+  } catch (const std::exception& e) {
+    fail(kSumsFailed, e);
+  }
+  // Nothing reads the table after the call.
+  try {
+    q.SQL().SetText("DROP TABLE " + table);
+    q.ExecSQL();
+  } catch (const std::exception& e) {
+    throw FallbackFailure("(" + table + ": " + e.what() + ")");
+  }
+  return costs;
+}
+
+void TdmMCOST7::FifoItem(const std::string& kind) {
+  if (!qryMain->Active() || qryMain->Eof()) {
+    AddError("MCOST7 FIFO item: the item list has no current row to cost");
+    RunOk = false;
+    return;
+  }
+  const std::string item(TrimText(qryMain->FieldByName("MB001").AsString()));
+  std::string lot;
+  if (kind == "4") {
+    const TKvADOField* field = qryMain->FindField("ME002");
+    if (field != nullptr && !field->IsNull()) lot = std::string(TrimText(field->AsString()));
+  }
+  const std::string period = CurrentPeriod;
+  const std::string where = "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") +
+                            ", period " + period;
+  const int level = dbBatch->TransactionLevel();
+  bool fifoReturned = false;
+  try {
+    if (!QueryBank) throw std::runtime_error("the query bank is not prepared");
+    Variant r;
+    FifoCostRoutine routine = FifoCost != nullptr ? FifoCost : &FifoMonthEndCost;
+    routine(*this, item, period, "Y", lot, "Y", GetSysSetting("SYS024"), "N", std::to_string(PriceDecimals),
+            std::to_string(AmountDecimals), *QueryBank, TmpFiName, TempTransName, TempPriceName, TempAName,
+            TempBName, r);
+    fifoReturned = true;
+
+    dbBatch->StartTransaction();
+    if (!r.IsArray() || r.ElementCount() < 2) {
+      // Nothing was costed; the month row stays as it was.
+      const std::string text = where + ": the FIFO costing gave no result; the month row is not written";
+      AddError(text);
+      WriteTrace(text);
+    } else {
+      const int low = r.LowBound();
+      const std::string log = r[low + 1].IsNull() || r[low + 1].IsEmpty() ? std::string() : r[low + 1].AsString();
+      WriteTrace(log);
+      const std::string status(TrimText(r[low].IsNull() || r[low].IsEmpty() ? std::string() : r[low].AsString()));
+      if (status == "Y") {
+        std::array<double, 4> costs{};
+        if (kind == "4") {
+          PrepareFifoItemQueries();
+          TKvADOQuery& sums = *FifoQueries.layerSums;
+          if (RunLog.Enabled()) {
+            std::string text = sums.SQL().Text();
+            for (const auto& [name, value] : {std::pair<std::string, std::string>{":LF001", item}, {":LF002", period}}) {
+              const auto at = text.find(name);
+              if (at != std::string::npos) text.replace(at, name.size(), "'" + value + "'");
+            }
+            WriteTrace("  " + text);
+          }
+          sums.Close();
+          sums.ParamByName("LF001").SetString(item);
+          sums.ParamByName("LF002").SetString(period);
+          sums.Open();
+          const double whole = FloatOrZero(sums.FieldByName("LF008A"));
+          const double rest = FloatOrZero(sums.FieldByName("LF008B"));
+          const double md003 = FloatOrZero(qryMain->FieldByName("MD003"));
+          const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
+          const TKvADOField& unit = qryMain->FieldByName("MD002");
+          const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
+          const bool converts = QtyConvert == "2" && !md002.empty() && md003 != 0 && md004 != 0;
+          const double qty = converts ? whole + rest * 1000 * md004 / md003 : whole + rest;
+          if (qty != 0) {
+            const char* amounts[] = {"COSTA", "COSTB", "COSTC", "COSTD"};
+            for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(sums.FieldByName(amounts[i])) / qty;
+          }
+          sums.Close();
+        } else {
+          for (int i = 0; i < 4; ++i) costs[i] = r.ElementCount() >= 6 ? FloatOrZero(r[low + 2 + i]) : 0.0;
+        }
+        if (AllZero(costs)) costs = FifoReceiptDocumentCosts(item);
+        if (AllZero(costs)) {
+          if (!OpenQueryWithParams(*QryINVLB2, Variant::ArrayOf({Variant(item), Variant(period)}))) {
+            throw std::runtime_error("the last earlier month with a cost could not be read");
+          }
+          const bool found = !QryINVLB2->Eof();
+          if (found) {
+            const char* columns[] = {"LB011", "LB012", "LB013", "LB014"};
+            for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(QryINVLB2->FieldByName(columns[i]));
+          }
+          QryINVLB2->Close();
+          if (!found) {
+            if (!OpenQueryWithParams(*QryINVMB, Variant::ArrayOf({Variant(item)}))) {
+              throw std::runtime_error("the standard costs could not be read");
+            }
+            if (!QryINVMB->Eof()) {
+              const char* columns[] = {"MB057", "MB058", "MB059", "MB060"};
+              for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(QryINVMB->FieldByName(columns[i]));
+            }
+            QryINVMB->Close();
+          }
+        }
+        WriteItemMonthCost(Variant::ArrayOf({costs[0], costs[1], costs[2], costs[3]}));
+      } else if (status == "E" && log.find("Error41") != std::string::npos) {
+        // The layers could not cover an issue: what was written off stays
+        // committed; the month row is not written.
+        std::string text = where + ": the receipt layers do not cover every issue of the month";
+        PrepareFifoItemQueries();
+        TKvADOQuery& shortage = *FifoQueries.shortage;
+        shortage.Close();
+        shortage.ParamByName("LG001").SetString(item);
+        shortage.ParamByName("LG002").SetString(period);
+        shortage.ParamByName("LG011").SetString(lot);
+        shortage.Open();
+        if (!shortage.Eof()) {
+          text += "; issue " + std::string(TrimText(shortage.FieldByName("LG004").AsString())) + "-" +
+                  std::string(TrimText(shortage.FieldByName("LG005").AsString())) + "-" +
+                  std::string(TrimText(shortage.FieldByName("LG006").AsString())) + ": " +
+                  std::string(TrimText(shortage.FieldByName("LG019").AsString()));
+        }
+        shortage.Close();
+        text += "; " + LogLineWith(log, "Error") + "; the month row is not written";
+        AddError(text);
+        WriteTrace(text);
+      } else {
+        // A refused item, a failed step or a failed transfer-line statement:
+        // the FIFO costing rolled its work back and nothing of the item is
+        // costed, so the run must not be written back as costed.
+        RunOk = false;
+        const std::string text = where + ": not costed, its FIFO work was rolled back (status \"" + status +
+                                 "\"): " + LogLineWith(log, "Error");
+        AddError(text);
+        WriteTrace(text);
+      }
+    }
+    dbBatch->Commit();
+    ++CommitCount;
+    WriteTrace("Commit !!");
+  } catch (const std::exception& e) {
+    try {
+      while (dbBatch->TransactionLevel() > level) dbBatch->Rollback();
+    } catch (...) {
+      // The rollback's own error changes nothing for the report.
+    }
+    ++RollbackCount;
+    WriteTrace("RollBack !!");
+    std::string text = where + ": " + e.what();
+    if (fifoReturned) {
+      text += "; the month row is not written (the FIFO layers and issue costs stay as the FIFO costing left them)";
+    } else {
+      // Nothing of the item was written.
+      RunOk = false;
+      text += "; the item is not costed";
+    }
+    try {
+      qryTempTable->Close();
+    } catch (...) {
+      // Closing a query does not fail in a way that matters here.
+    }
+    AddError(text);
+    WriteTrace(text);
+  }
+}
