@@ -36,13 +36,7 @@ class CostPerLineItemTest : public ::testing::Test {
   }
   // Puts qryMain on the item's first row of the real item list of the path.
   void OnItem(const std::string& item) {
-    dm.SetFirstPassItemList();
-    dm.ApplyOwnerPrefix("qryMain");
-    dm.qryMain->Open();
-    for (dm.qryMain->First(); !dm.qryMain->Eof(); dm.qryMain->Next()) {
-      if (dm.qryMain->FieldByName("MB001").AsString() == item) return;
-    }
-    FAIL() << "item " << item << " is not in the item list";
+    if (!PutOnItem(dm, item)) FAIL() << "item " << item << " is not in the item list";
   }
   void Cost(const std::string& item) {
     dm.SetPerLineStatements();
@@ -53,13 +47,7 @@ class CostPerLineItemTest : public ::testing::Test {
   std::string Priced(const std::string& doc) {
     return Row("SELECT LA012, LA013, LA017, LA018, LA019, LA020 FROM INVLA WHERE LA007='" + doc + "'");
   }
-  std::string Row(const std::string& sql) {
-    const auto rows = db.Rows(sql);
-    if (rows.empty()) return "none";
-    std::string text;
-    for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
-    return text;
-  }
+  std::string Row(const std::string& sql) { return FirstRowText(db, sql); }
 
   TestCompanyDb db{"per-line-item"};
   TdmMCOST7 dm;

@@ -87,3 +87,24 @@ inline void AcceptCostingMonth(TdmMCOST7& dm, TestCompanyDb& db, const std::stri
   db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
   db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
 }
+
+// Sets the item list of the costing path in qryMain and puts it on the row
+// of item; false when the list has no such row.
+inline bool PutOnItem(TdmMCOST7& dm, const std::string& item) {
+  dm.SetFirstPassItemList();
+  dm.ApplyOwnerPrefix("qryMain");
+  dm.qryMain->Open();
+  for (dm.qryMain->First(); !dm.qryMain->Eof(); dm.qryMain->Next()) {
+    if (dm.qryMain->FieldByName("MB001").AsString() == item) return true;
+  }
+  return false;
+}
+
+// The first row of sql as "a|b|...", null as "null"; "none" without a row.
+inline std::string FirstRowText(TestCompanyDb& db, const std::string& sql) {
+  const auto rows = db.Rows(sql);
+  if (rows.empty()) return "none";
+  std::string text;
+  for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
+  return text;
+}

@@ -37,13 +37,7 @@ class WeightedAverageItemTest : public ::testing::Test {
   }
   // Puts qryMain on the item's row of the real item list of the path.
   void OnItem(const std::string& item) {
-    dm.SetFirstPassItemList();
-    dm.ApplyOwnerPrefix("qryMain");
-    dm.qryMain->Open();
-    for (dm.qryMain->First(); !dm.qryMain->Eof(); dm.qryMain->Next()) {
-      if (dm.qryMain->FieldByName("MB001").AsString() == item) return;
-    }
-    FAIL() << "item " << item << " is not in the item list";
+    if (!PutOnItem(dm, item)) FAIL() << "item " << item << " is not in the item list";
   }
   void Cost(const std::string& item) {
     OnItem(item);
@@ -58,13 +52,7 @@ class WeightedAverageItemTest : public ::testing::Test {
     return Row("SELECT LB003, LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item + "' AND LB002='" +
                ym + "'");
   }
-  std::string Row(const std::string& sql) {
-    const auto rows = db.Rows(sql);
-    if (rows.empty()) return "none";
-    std::string text;
-    for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
-    return text;
-  }
+  std::string Row(const std::string& sql) { return FirstRowText(db, sql); }
 
   TestCompanyDb db{"wavg-item"};
   TdmMCOST7 dm;
