@@ -39,28 +39,18 @@ std::string RangeText(const Variant& range) {
   return std::string(TrimText(range.IsArray() ? std::string() : range.AsString()));
 }
 
-// The items of a pass commit in groups: each item's unit transaction is a
-// savepoint inside the group's database transaction, so a failed item is
-// still rolled back alone, and what an item committed stays committed, but
-// the journal is written once per group instead of once per item.
-class CommitGroup {
+// The items of a pass commit together when the pass ends: each item's unit
+// transaction is a savepoint inside the pass's database transaction, so a
+// failed item is still rolled back alone and what an item committed stays
+// committed, but the month's ledger pages, which every item touches here and
+// there, are written to the log once per pass instead of once per item.
+class PassTransaction {
  public:
-  static constexpr int kItems = 1024;
+  explicit PassTransaction(TKvADOConnection& connection) : connection_(connection) {}
 
-  explicit CommitGroup(TKvADOConnection& connection) : connection_(connection) {}
-
-  void Open() {
-    level_ = connection_.StartTransaction();
-    items_ = 0;
-  }
-  // One item done: a full group is committed and the next one opened.
-  void ItemDone() {
-    if (level_ == 0 || ++items_ < kItems) return;
-    Close();
-    Open();
-  }
-  // Commits what the group's items committed; whatever an item left open
-  // above the group is rolled back first. Raises what the commit raises.
+  void Open() { level_ = connection_.StartTransaction(); }
+  // Commits what the pass's items committed; whatever an item left open
+  // above the pass is rolled back first. Raises what the commit raises.
   void Close() {
     if (level_ == 0) return;
     const int level = level_;
@@ -72,7 +62,6 @@ class CommitGroup {
  private:
   TKvADOConnection& connection_;
   int level_ = 0;
-  int items_ = 0;
 };
 
 // One pass over the item list in sql. Answers false after a failure, which
@@ -126,9 +115,9 @@ class ItemPass {
  private:
   bool WalkRows(int level) {
     if (beforeRows) beforeRows();
-    group_.Open();
+    pass_.Open();
     std::string previous;
-    for (; !dm_.qryMain->Eof(); dm_.qryMain->Next(), group_.ItemDone()) {
+    for (; !dm_.qryMain->Eof(); dm_.qryMain->Next()) {
       item_ = dm_.qryMain->FieldByName("MB001").AsString();
       if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
       dm_.WriteTrace(ItemLine(equals_, item_));
@@ -157,7 +146,7 @@ class ItemPass {
       }
     }
     dm_.qryMain->Close();
-    group_.Close();
+    pass_.Close();
     return true;
   }
 
@@ -177,7 +166,7 @@ class ItemPass {
     text += ": " + why + "; the costing stopped and nothing is written back";
     try {
       // The items before the failed one keep what they committed.
-      group_.Close();
+      pass_.Close();
     } catch (const std::exception& e) {
       text += " (the commit of the items before it failed: " + std::string(e.what()) + ")";
     }
@@ -204,7 +193,7 @@ class ItemPass {
   std::string caption_;
   std::string emptyText_;
   std::string item_;
-  CommitGroup group_{*dm_.dbBatch};
+  PassTransaction pass_{*dm_.dbBatch};
 };
 
 }  // namespace

@@ -116,6 +116,9 @@ void TdmMCOST7::InitBatch() {
   TdmBatch::InitBatch();
   SetBatchID("Mcost7");
   ServiceFlags = std::bitset<4>(3);  // the tally service only
+  // The standard cost's rows each write the item's ledger lines, spread
+  // over the month's pages: they commit together at the end of the walk.
+  RowsCommitTogether = true;
 }
 
 void TdmMCOST7::ReadParameters() {

@@ -100,6 +100,12 @@ class TdmBatch : public TComponent {
   bool RollbackRequested = false;      // roll the current transaction back
   bool Advance = true;                 // record mode moves on only while set
   bool CommitSummary = true;           // report the commit summary at the end
+  // Record mode: the row transactions are savepoints of one transaction of
+  // the whole walk, committed when the walk ends (also when it ends by an
+  // exception), so what a row committed stays committed and a failed row is
+  // rolled back alone, but the database writes its log once per walk. For
+  // batches whose rows touch the same pages over and over.
+  bool RowsCommitTogether = false;
   std::string KeyFields;               // "," separated fields of qryMain
   std::string SQLServerVersion;        // "6.5", "7.0" or "8.0"
   TfrmStatus* StatusForm = nullptr;    // the progress window while a run mode runs

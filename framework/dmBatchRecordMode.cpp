@@ -57,6 +57,16 @@ void TdmBatch::RunRecordMode() {
     return;
   }
 
+  int walkLevel = 0;
+  // Commits the walk's transaction: what the rows committed is kept,
+  // whatever a row left open above it is rolled back first.
+  const auto commitWalk = [this, &walkLevel] {
+    if (walkLevel == 0) return;
+    const int level = walkLevel;
+    walkLevel = 0;
+    while (dbBatch->TransactionLevel() > level) dbBatch->Rollback();
+    if (dbBatch->TransactionLevel() == level) dbBatch->Commit();
+  };
   const auto closeAll = [this] {
     qryMain->Close();
     dbBatch->Close();
@@ -65,6 +75,7 @@ void TdmBatch::RunRecordMode() {
     qryMain->Open();
     qryMain->First();
     BatchStart();
+    if (RowsCommitTogether) walkLevel = dbBatch->StartTransaction();
 
     if (!qryMain->Active() || qryMain->RecordCount() == 0) {
       AddError(GetBatchLangMsg("sNoValidInfo", "无符合的信息!!"));
@@ -113,9 +124,18 @@ void TdmBatch::RunRecordMode() {
           qryMain->Next();
         }
       }
+      commitWalk();
       BatchEnd();
     }
+    commitWalk();
   } catch (...) {
+    try {
+      commitWalk();
+    } catch (const std::exception& e) {
+      AddError(std::string("the rows' work could not be committed: ") + e.what());
+    } catch (...) {
+      AddError("the rows' work could not be committed");
+    }
     closeAll();
     throw;
   }

@@ -255,7 +255,7 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
 }
 
 // What an item committed stays committed when a later item of the pass
-// fails (the items commit in groups), and the failed item's own work is
+// fails (the items of a pass commit together), and the failed item's own work is
 // rolled back; a second connection sees exactly that.
 TEST_F(ItemPassesTest, ItemsBeforeAFailedOneStayCommittedAndTheFailedOneIsRolledBack) {
   for (const char* item : {"A", "B", "C"}) Item(item, "2");

@@ -225,3 +225,38 @@ TEST_F(RecordModeTest, AnExceptionEndsTheCustomRunAtOnce) {
 }
 
 }  // namespace
+
+// Whether the rows commit one by one or together at the end of the walk,
+// what a row wrote stays once the run is over and a failed row's work is
+// undone; a second connection sees exactly that.
+TEST(RecordModeCommits, EachRowKeepsItsWorkWhetherRowsCommitAloneOrTogether) {
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "together" : "alone");
+    TestCompanyDb cdb("recmode-commits");
+    for (const char* id : {"1", "2", "3"}) cdb.Insert("MSGCHT", {{"TYPE", "W"}, {"ID", id}, {"MSG", "m"}});
+    TTestBatch batch;
+    ConnectToCompanyDb(batch, cdb.Path());
+    batch.RowsCommitTogether = together;
+    batch.qryMain->SQL().Add("SELECT ID FROM MSGCHT WHERE TYPE='W' ORDER BY ID");
+    int levelInRow = 0;
+    batch.onProcessRecord = [&levelInRow](TTestBatch& b) {
+      levelInRow = b.dbBatch->TransactionLevel();
+      TKvADOQuery write;
+      write.SetConnection(b.dbBatch);
+      write.SQL().SetText("UPDATE MSGCHT SET MSG='done' WHERE TYPE='W' AND ID=:ID");
+      write.ParamByName("ID").SetString(b.Key());
+      write.ExecSQL();
+      if (b.Key() == "2") throw std::runtime_error("row 2 is bad");
+    };
+    batch.RunRecordMode();
+    std::string seen;
+    for (const char* id : {"1", "2", "3"}) {
+      seen += (seen.empty() ? "" : "|") +
+              cdb.Scalar(std::string("SELECT MSG FROM MSGCHT WHERE TYPE='W' AND ID='") + id + "'").AsString();
+    }
+    EXPECT_EQ(seen, "done|m|done");
+    EXPECT_EQ(levelInRow, together ? 2 : 1) << "the row transaction's place";
+    EXPECT_EQ(batch.RollbackCount, 1);
+    EXPECT_FALSE(batch.dbBatch->Connected());
+  }
+}
