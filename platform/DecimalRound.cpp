@@ -51,6 +51,26 @@ struct DecimalDigits {
   }
 };
 
+// The result without the decimal text, where it is plain: when x * 10^digits
+// lies well away from a half, the normalising and the nudge of the rule
+// (together far below 0.01 of the last digit in the range taken here) cannot
+// change the nearest whole number k, and the double nearest k / 10^digits is
+// what the decimal text reads back. False where the text must decide.
+bool RoundPlain(double x, int digits, double& result) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (digits < 0 || digits > 8) return false;
+  const double scale = kPow10[digits];
+  const double scaled = x * scale;
+  const double magnitude = std::fabs(scaled);
+  if (!(magnitude < 1e11)) return false;
+  const double whole = std::floor(magnitude);
+  const double fraction = magnitude - whole;
+  if (std::fabs(fraction - 0.5) <= 0.01) return false;
+  const double k = fraction > 0.5 ? whole + 1 : whole;
+  result = k == 0.0 ? 0.0 : (scaled < 0 ? -k : k) / scale;
+  return true;
+}
+
 }  // namespace
 
 // The rule on the decimal value, computed exactly: the value is taken as its
@@ -60,6 +80,8 @@ struct DecimalDigits {
 // halves would round to even, so the digits are worked as decimal digits.
 double RoundHalfAway(double x, int digits) {
   if (!std::isfinite(x)) return x;
+  double plain;
+  if (RoundPlain(x, digits, plain)) return plain;
   if (digits > 300) digits = 300;
   if (digits < -300) digits = -300;
   const bool negative = !(x > 0);  // 0 is moved towards the negative side

@@ -19,29 +19,6 @@ double Pow10(int digits) {
   return digits >= 0 && digits <= 22 ? kPow10[digits] : std::pow(10.0, digits);
 }
 
-// RoundHalfAway(v, digits), without its decimal text where the result is
-// plain: when v * 10^digits lies well away from a half, the normalising and
-// the nudge of RoundHalfAway (together far below 0.01 of the last digit in
-// the range used here) cannot change the nearest whole number k, and the
-// double nearest k / 10^digits is what RoundHalfAway reads back.
-double FastRoundHalfAway(double v, int digits) {
-  if (digits >= 0 && digits <= 8 && std::isfinite(v)) {
-    const double scale = kPow10[digits];
-    const double scaled = v * scale;
-    const double magnitude = std::fabs(scaled);
-    if (magnitude < 1e11) {
-      const double whole = std::floor(magnitude);
-      const double fraction = magnitude - whole;
-      if (std::fabs(fraction - 0.5) > 0.01) {
-        const double k = fraction > 0.5 ? whole + 1 : whole;
-        if (k == 0.0) return 0.0;
-        return (scaled < 0 ? -k : k) / scale;
-      }
-    }
-  }
-  return RoundHalfAway(v, digits);
-}
-
 // Whether RoundHalfAway(v, digits) would give v back, tested cheaply where it
 // can be: v is then the double nearest to k / 10^digits for a whole k of at
 // most 15 digits. Only when that test fails is the full rounding done.
@@ -52,7 +29,7 @@ bool IsRounded(double v, int digits) {
     const double k = std::nearbyint(v * scale);
     if (std::fabs(k) < 1e15 && k / scale == v) return true;
   }
-  return FastRoundHalfAway(v, digits) == v;
+  return RoundHalfAway(v, digits) == v;
 }
 
 // Truncation toward zero at `digits` decimals, on the decimal value (2.675
@@ -166,7 +143,7 @@ void Round(sqlite3_context* context, int argc, sqlite3_value** argv) {
       sqlite3_result_error(context, "ROUND: a binary value is not a number", -1);
       return;
   }
-  sqlite3_result_double(context, truncate ? TruncateDecimal(v, digits) : FastRoundHalfAway(v, digits));
+  sqlite3_result_double(context, truncate ? TruncateDecimal(v, digits) : RoundHalfAway(v, digits));
 }
 
 // STORE_ROUND(x, s): numbers rounded to s decimals; NULL, texts, blobs as they are.
@@ -176,7 +153,7 @@ void StoreRound(sqlite3_context* context, int, sqlite3_value** argv) {
   if (sqlite3_value_type(x) == SQLITE_FLOAT) {
     const double v = sqlite3_value_double(x);
     if (!IsRounded(v, digits)) {
-      sqlite3_result_double(context, FastRoundHalfAway(v, digits));
+      sqlite3_result_double(context, RoundHalfAway(v, digits));
       return;
     }
   } else if (sqlite3_value_type(x) == SQLITE_INTEGER && digits < 0) {

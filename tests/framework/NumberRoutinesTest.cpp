@@ -97,6 +97,10 @@ TEST(CompareFloat, ComparesWithATolerance) {
       {1e12, 1e12 + 0.001, 0},  // the difference lies beyond 15 significant digits
       {0, 1e-11, 0},
       {0, -2e-10, 1},
+      // Just over the tolerance apart, but equal in 15 significant digits.
+      {1e5, 1e5 + 1.5e-10, 0},
+      {-1e5 - 1.5e-10, -1e5, 0},
+      {1e5, 1e5 + 2e-9, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
