@@ -21,6 +21,13 @@ namespace {
 #define MCOST_TM_QTY MCOST_DOC_QTY("TM007", "TM004", "TM025")
 
 // The returns (COPTJ) of the delivery line (COPTH) of the issue.
+// A stored quantity in converted units: its whole units plus its thousandths
+// of small units at :xMD004 per :xMD003, when :xConv is 1 (packing units);
+// else as stored.
+#define MCOST_CONVERTED(q)                                                                       \
+  "(CASE WHEN :xConv=1 THEN SIGN(" q ")*FLOOR(ABS(" q "))+(" q "-SIGN(" q ")*FLOOR(ABS(" q ")))*1000*" \
+  ":xMD004/:xMD003 ELSE " q " END)"
+
 #define MCOST_RETURN_OF_DELIVERY                                                                    \
   "$$COPTJ COPTJ INNER JOIN $$COPTH COPTH ON TH001=TJ015 AND TH002=TJ016 AND TH003=TJ017 "         \
   "WHERE TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008"
@@ -72,29 +79,31 @@ constexpr StatementEntry kFifoWriteOffStatements[] = {
     {138,
      " SELECT TOP 1 FI005 FROM {QUEUE} FI INNER JOIN " MCOST_RETURN_OF_DELIVERY
      "\n AND TJ001=FI014 AND TJ002=FI015 AND TJ003=FI016"},
-    // Those layers re-priced at the delivery's unit cost :pPrice, their
-    // elements in the old proportions (a layer without an old amount puts
-    // the whole new amount in its first element column).
+    // Those layers re-priced at the delivery's unit cost :pPrice per
+    // converted unit (packing units when :xConv is 1, see MCOST_CONVERTED),
+    // their elements in the old proportions (a layer without an old amount
+    // puts the whole new amount in its first element column).
     {139,
-     " UPDATE {QUEUE} SET FIUpdate='Y', FI009=:pPrice*FI008,\n"
-     " FI010=CASE WHEN FI009=0 THEN :pPrice*FI008 ELSE FI010*:pPrice*FI008/FI009 END,\n"
-     " FI011=CASE WHEN FI009=0 THEN 0 ELSE FI011*:pPrice*FI008/FI009 END,\n"
-     " FI012=CASE WHEN FI009=0 THEN 0 ELSE FI012*:pPrice*FI008/FI009 END,\n"
-     " FI013=CASE WHEN FI009=0 THEN 0 ELSE FI013*:pPrice*FI008/FI009 END\n"
+     " UPDATE {QUEUE} SET FIUpdate='Y', FI009=:pPrice*" MCOST_CONVERTED("FI008") ",\n"
+     " FI010=CASE WHEN FI009=0 THEN :pPrice*" MCOST_CONVERTED("FI008") " ELSE FI010*:pPrice*" MCOST_CONVERTED("FI008") "/FI009 END,\n"
+     " FI011=CASE WHEN FI009=0 THEN 0 ELSE FI011*:pPrice*" MCOST_CONVERTED("FI008") "/FI009 END,\n"
+     " FI012=CASE WHEN FI009=0 THEN 0 ELSE FI012*:pPrice*" MCOST_CONVERTED("FI008") "/FI009 END,\n"
+     " FI013=CASE WHEN FI009=0 THEN 0 ELSE FI013*:pPrice*" MCOST_CONVERTED("FI008") "/FI009 END\n"
      " WHERE EXISTS (SELECT 1 FROM " MCOST_RETURN_OF_DELIVERY
      "\n AND TJ001=FI014 AND TJ002=FI015 AND TJ003=FI016)"},
     // The receipt lines of those returns, in any month, the same way.
     {144,
-     " UPDATE INVLA SET LA012=:pPrice, LA013=:pPrice*LA011,\n"
-     " LA017=CASE WHEN LA013=0 THEN :pPrice*LA011 ELSE LA017*(:pPrice*LA011)/LA013 END,\n"
-     " LA018=CASE WHEN LA013=0 THEN 0 ELSE LA018*(:pPrice*LA011)/LA013 END,\n"
-     " LA019=CASE WHEN LA013=0 THEN 0 ELSE LA019*(:pPrice*LA011)/LA013 END,\n"
-     " LA020=CASE WHEN LA013=0 THEN 0 ELSE LA020*(:pPrice*LA011)/LA013 END\n"
+     " UPDATE INVLA SET LA012=:pPrice, LA013=:pPrice*" MCOST_CONVERTED("LA011") ",\n"
+     " LA017=CASE WHEN LA013=0 THEN :pPrice*" MCOST_CONVERTED("LA011") " ELSE LA017*(:pPrice*" MCOST_CONVERTED("LA011") ")/LA013 END,\n"
+     " LA018=CASE WHEN LA013=0 THEN 0 ELSE LA018*(:pPrice*" MCOST_CONVERTED("LA011") ")/LA013 END,\n"
+     " LA019=CASE WHEN LA013=0 THEN 0 ELSE LA019*(:pPrice*" MCOST_CONVERTED("LA011") ")/LA013 END,\n"
+     " LA020=CASE WHEN LA013=0 THEN 0 ELSE LA020*(:pPrice*" MCOST_CONVERTED("LA011") ")/LA013 END\n"
      " FROM $$INVLA INVLA INNER JOIN $$COPTJ COPTJ ON TJ001=LA006 AND TJ002=LA007 AND TJ003=LA008\n"
      " INNER JOIN $$COPTH COPTH ON TH001=TJ015 AND TH002=TJ016 AND TH003=TJ017\n"
      " WHERE LA005=1 AND TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008"},
 };
 
+#undef MCOST_CONVERTED
 #undef MCOST_RETURN_OF_DELIVERY
 #undef MCOST_TM_QTY
 #undef MCOST_TB_QTY

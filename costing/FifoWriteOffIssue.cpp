@@ -218,15 +218,24 @@ void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
           });
   if (!queued) return;
 
+  // The unit cost is per converted unit: the returns' stored quantities are
+  // converted the same way before they are priced.
+  const auto bindConversion = [&c](TKvADOQuery& q) {
+    Bind(q, "xConv", Variant(c.Converts() ? 1 : 0));
+    Bind(q, "xMD003", Variant(c.Converts() ? static_cast<double>(c.MD003) : 1.0));
+    Bind(q, "xMD004", Variant(c.Converts() ? static_cast<double>(c.MD004) : 1.0));
+  };
   TKvADOQuery& layers = c.Bank.Query(kRepriceReturnLayers);
   BindIssueKeys(layers, c);
   Bind(layers, "pPrice", unitCost);
+  bindConversion(layers);
   Guarded(c, layers, kCostAlertLog, "UPDATE FTMPFI ERROR ", "UPDATE FTMPFI SQL.TEXT ",
           "the re-pricing of the queued returns", [&] { layers.ExecSQL(); });
 
   TKvADOQuery& lines = c.Bank.Query(kRepriceReturnLines);
   BindIssueKeys(lines, c);
   Bind(lines, "pPrice", unitCost);
+  bindConversion(lines);
   Guarded(c, lines, kCostAlertLog, "UPDATE COPTJ_INVLA ERROR ", "UPDATE COPTJ_INVLA SQL.TEXT ",
           "the re-pricing of the return lines", [&] { lines.ExecSQL(); });
 }

@@ -399,6 +399,27 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryRepricesItsQueuedReturns) {
   EXPECT_EQ(Priced("RET3", 1), "7|7|7|0|0|0");
 }
 
+// Under packing units (12 small units to a unit) the delivery's unit cost is
+// per converted unit, and so are the returns priced: a delivery of 1.006
+// (1.5 units) taking 30 costs 20 a unit, and a returned 0.006 (0.5 unit,
+// stored so in the queue and on its line) is worth 10, not 20 x 0.006.
+TEST_F(FifoWriteOffIssueTest, SalesDeliveryUnderPackingUnitsPricesItsReturnsPerConvertedUnit) {
+  ASSERT_TRUE(PackingUnitsConvert());
+  Layer(kL1, 1.006, 30, 0);
+  Layer(kL2, 0.006, 4, 0, 0, 0, "R1", "RET1");
+  Issue("D1", 1.006, "23", {0, 0, 0, 0}, "S1");
+  inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
+  inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"},
+                             {"TJ016", "D1"}, {"TJ017", "0001"}});
+  inst.Db().Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240502"}, {"LA005", 1}, {"LA006", "R1"},
+                             {"LA007", "RET1"}, {"LA008", "0001"}, {"LA011", 0.006}, {"LA012", 8},
+                             {"LA013", 4}, {"LA017", 4}});
+  ASSERT_TRUE(call->WriteOffIssue());
+  EXPECT_EQ(Priced("D1"), "20|30|30|0|0|0");
+  EXPECT_EQ(Layers(), (Rows{kL1 + "|0|0|0|0|0|0|Y", kL2 + "|0.006|10|10|0|0|0|Y"}));
+  EXPECT_EQ(Priced("RET1", 1), "20|10|10|0|0|0");
+}
+
 // A delivery of quantity 0 has no unit cost: its returns keep their costs.
 TEST_F(FifoWriteOffIssueTest, SalesDeliveryOfNoQuantityLeavesItsReturns) {
   Layer(kL2, 2, 20, 10, 0, 0, "R1", "RET1");
