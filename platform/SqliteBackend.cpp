@@ -300,7 +300,10 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // crash, only the last commits before a power loss may be lost.
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
-    Exec("PRAGMA cache_size = -65536");  // 64 MB of page cache for a month of ledger lines
+    // 256 MB of page cache: a costing pass runs in one transaction, and its
+    // changed ledger pages stay in the cache instead of being read back from
+    // the log.
+    Exec("PRAGMA cache_size = -262144");
     // The run's temporary tables and the statement journals of its updates
     // stay in memory, and the log is copied back into the database every
     // 64 MB instead of every 4 MB: a costing run writes the month's ledger
