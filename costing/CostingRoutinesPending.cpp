@@ -15,8 +15,3 @@ void TdmMCOST7::ReportNotBuilt(const char* routine) {
 }
 
 void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
-
-bool TdmMCOST7::RunLotAvgCostItem(const std::string&) {
-  ReportNotBuilt("LotAvgCostItem");
-  return false;
-}

@@ -45,6 +45,9 @@ CREATE TABLE INVLA (
 CREATE NONCLUSTERED INDEX INVLA_K01 ON INVLA (LA001, LA004);
 -- The lines of a month over all items, and the latest ledger date.
 CREATE NONCLUSTERED INDEX INVLA_K02 ON INVLA (LA004);
+-- A lot's lines of an item, of a month or from a date on (the lot-level
+-- costing, every lot of an item).
+CREATE NONCLUSTERED INDEX INVLA_K03 ON INVLA (LA001, LA016, LA004);
 
 -- Monthly item costs: opening quantity, amount and element amounts of the
 -- month (LB003, LB004, LB006..LB009), the month's unit cost LB010 and its

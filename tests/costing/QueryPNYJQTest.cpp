@@ -30,14 +30,15 @@ constexpr StatementEntry kTestStatements[] = {
     {7, "SELECT 1 AS X"},
 };
 
-TEST_F(LotQueriesTest, TheSetHoldsNoStatementYet) {
+TEST_F(LotQueriesTest, TheRunsSetHoldsTheItemLevelStatementsOnly) {
   TQueryPNYJQ set(dm_);
   EXPECT_NO_THROW(set.PrepareQueries(kLotTemp));
+  EXPECT_NE(set.Query(2).SQL().Text().find("CO01..INVME"), std::string::npos) << set.Query(2).SQL().Text();
   try {
-    set.Query(1);
+    set.Query(5);  // a place of the element-detail form
     ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
-    EXPECT_NE(std::string(e.what()).find("lot query 1"), std::string::npos) << e.what();
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("lot query 5"), std::string::npos) << e.what();
   }
   EXPECT_NO_THROW(set.FreeQueries());
 }
