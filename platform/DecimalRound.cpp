@@ -73,6 +73,9 @@ bool RoundPlain(double x, int digits, double& result) {
 
 }  // namespace
 
+// The C++ code's rule; SQL's ROUND follows the server's exact decimal rule
+// instead (platform/SqliteRoundFunctions.cpp): two rules on purpose.
+//
 // The rule on the decimal value, computed exactly: the value is taken as its
 // 15 significant digits, moved by 1e-12 away from zero (towards the negative
 // side for 0) and rounded half away from zero at the `digits`-th decimal. In

@@ -1,6 +1,12 @@
 #pragma once
-// The system's one rounding rule, shared by the C++ code and the SQL ROUND of
-// the embedded database: half away from zero on the decimal value.
+// The rounding rule of the system's C++ code (RoundTo and the general
+// routines): half away from zero on the value normalised to 15 significant
+// digits and nudged by 1e-12.
+//
+// There are two rules on purpose: this C++ routine keeps its own rule, as the
+// C++ code has it; SQL on the embedded database (ROUND, STORE_ROUND in
+// platform/SqliteFunctions.h) follows the database server's exact decimal
+// rule, with no nudge and no normalisation.
 
 // The value as its shortest general decimal text of 15 significant digits,
 // read back: 2.675 stored as 2.67499999... becomes the double nearest 2.675.

@@ -1,0 +1,170 @@
+// like(pattern, x [, escape]) in place of SQLite's LIKE: the server's LIKE.
+//   %        any run of characters, also none
+//   _        one character
+//   [abc]    one of the characters; [a-c] a range; [^a] any but those
+//   escape   the character after it stands for itself
+// Case-sensitive (characters compare by their code); trailing blanks of x
+// do not count ('abc  ' LIKE 'abc' is true), those of the pattern do. A '['
+// without its ']' stands for itself; an escape at the end of the pattern
+// matches nothing. NULL in gives NULL.
+//
+// Being a function of our own, it is the same whatever PRAGMA
+// case_sensitive_like says, as long as it is registered after that PRAGMA
+// ran (the PRAGMA registers SQLite's own like again).
+#include <cstdint>
+#include <string_view>
+
+#include "platform/SqliteFunctionArgs.h"
+
+namespace {
+
+using Char = std::uint32_t;
+constexpr Char kNoEscape = 0xFFFFFFFF;
+
+// The character at p (p < end) and its length in bytes; a byte that does
+// not start a valid sequence stands for itself.
+Char Decode(const char* p, const char* end, int& length) {
+  const auto b = static_cast<unsigned char>(*p);
+  if (b < 0x80) {
+    length = 1;
+    return b;
+  }
+  const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (n == 1 || end - p < n) {
+    length = 1;
+    return b;
+  }
+  Char c = b & (0x7F >> n);
+  for (int i = 1; i < n; ++i) {
+    const auto next = static_cast<unsigned char>(p[i]);
+    if ((next & 0xC0) != 0x80) {
+      length = 1;
+      return b;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  length = n;
+  return c;
+}
+
+// Whether the pattern element at p matches the character c; `next` is set
+// to the position after the element. p is not at a '%'.
+bool ElementMatches(const char* p, const char* end, Char escape, Char c, const char*& next) {
+  int length;
+  const Char pc = Decode(p, end, length);
+  if (pc == escape) {
+    if (p + length == end) return false;
+    int litLength;
+    const Char literal = Decode(p + length, end, litLength);
+    next = p + length + litLength;
+    return literal == c;
+  }
+  if (pc == '_') {
+    next = p + length;
+    return true;
+  }
+  if (pc == '[') {
+    const char* q = p + 1;
+    bool negate = false;
+    if (q < end && *q == '^') {
+      negate = true;
+      ++q;
+    }
+    bool in = false;
+    while (q < end) {
+      int n;
+      const Char first = Decode(q, end, n);
+      if (first == ']') {
+        next = q + 1;
+        return in != negate;
+      }
+      q += n;
+      if (q + 1 < end && *q == '-' && q[1] != ']') {
+        int m;
+        const Char last = Decode(q + 1, end, m);
+        in = in || (c >= first && c <= last);
+        q += 1 + m;
+      } else {
+        in = in || c == first;
+      }
+    }
+    // No closing ']': the '[' is a character like any other.
+  }
+  next = p + length;
+  return pc == c;
+}
+
+bool IsWildcard(const char* p, const char* end, Char escape) {
+  int length;
+  return *p == '%' && Decode(p, end, length) != escape;
+}
+
+// Wildcard matching with one backtracking point: every element other than
+// % matches exactly one character, so going back to the last % and letting
+// it take one more character finds a match when there is one.
+bool Matches(std::string_view pattern, std::string_view text, Char escape) {
+  const char* p = pattern.data();
+  const char* const pEnd = p + pattern.size();
+  const char* t = text.data();
+  const char* const tEnd = t + text.size();
+  const char* starP = nullptr;
+  const char* starT = nullptr;
+  while (t < tEnd) {
+    if (p < pEnd && IsWildcard(p, pEnd, escape)) {
+      while (p < pEnd && IsWildcard(p, pEnd, escape)) ++p;
+      starP = p;
+      starT = t;
+      continue;
+    }
+    int length;
+    const Char c = Decode(t, tEnd, length);
+    const char* next;
+    if (p < pEnd && ElementMatches(p, pEnd, escape, c, next)) {
+      p = next;
+      t += length;
+      continue;
+    }
+    if (starP == nullptr) return false;
+    Decode(starT, tEnd, length);
+    starT += length;
+    t = starT;
+    p = starP;
+  }
+  while (p < pEnd && IsWildcard(p, pEnd, escape)) ++p;
+  return p == pEnd;
+}
+
+void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Guarded(context, [&] {
+    for (int i = 0; i < argc; ++i) {
+      if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(context);
+    }
+    Char escape = kNoEscape;
+    if (argc == 3) {
+      ArgText e;
+      ReadText(argv[2], e);
+      int length = 0;
+      if (!e.text.empty()) escape = Decode(e.text.data(), e.text.data() + e.text.size(), length);
+      if (e.text.empty() || static_cast<std::size_t>(length) != e.text.size()) {
+        RaiseSqlError("ESCAPE expression must be a single character (not " + TextForMessage(e.text) + ")");
+      }
+    }
+    ArgText pattern, x;
+    ReadText(argv[0], pattern);
+    ReadText(argv[1], x);
+    bool match = Matches(pattern.text, x.text, escape);
+    if (!match && !x.text.empty() && x.text.back() == ' ') {
+      std::string_view trimmed = x.text;
+      while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+      match = Matches(pattern.text, trimmed, escape);
+    }
+    sqlite3_result_int(context, match ? 1 : 0);
+  });
+}
+
+}  // namespace
+
+void RegisterLikeFunction(sqlite3* db) {
+  RegisterScalar(db, "like", 2, Like);
+  RegisterScalar(db, "like", 3, Like);
+}
