@@ -1,14 +1,19 @@
 // Function calls whose arguments are rearranged for SQLite:
-//   CONVERT(int, x)          -> CAST(x AS INTEGER)
-//   CAST(x AS NUMERIC(p,s))  -> ROUND(CAST(x AS REAL), s)   (also DECIMAL)
-//   CAST(x AS INT)           -> CAST(x AS INTEGER), FLOAT/REAL -> REAL,
-//   CAST(x AS VARCHAR(n))    -> SUBSTR(CAST(x AS TEXT), 1, n)  (the server cuts to n)
-//   LEFT(x, n)               -> SUBSTR(x, 1, n)
-//   RIGHT(x, n)              -> SUBSTR(x, -(n), n)  (n = 0 gives '', n past the length the whole text)
-// Arguments are rewritten too, so calls may nest.
+//   CONVERT(int, x)                   -> TO_INT(x)
+//   CAST(x AS INT | INTEGER)          -> TO_INT(x)
+//   CAST(x AS NUMERIC(p,s))           -> TO_NUMERIC(x, p, s)   (also DECIMAL; NUMERIC alone is (18,0))
+//   CAST(x AS FLOAT | REAL)           -> TO_FLOAT(x)
+//   CAST(x AS CHAR(n))                -> PADCHAR(SUBSTRING(CAST(x AS TEXT), 1, n), n)  (the server pads)
+//   CAST(x AS VARCHAR(n))             -> SUBSTR(CAST(x AS TEXT), 1, n)   (the server cuts to n)
+//   LOG(x)                            -> LN(x)        (the server's LOG is the natural logarithm)
+//   LOG(x, b)                         -> LOG(b, x)    (SQLite takes the base first)
+//   LEFT(x, n), RIGHT(x, n)           -> "LEFT"(x, n), "RIGHT"(x, n)  (QuoteJoinKeywordCalls)
+// A CAST to CHAR or VARCHAR without a length is to 30 characters, as on the
+// server. Arguments are rewritten too, so calls may nest.
 #include <cstddef>
 
 #include "platform/MsSqlRewrites.h"
+#include "platform/SqlDeclaredType.h"
 
 namespace {
 
@@ -64,29 +69,29 @@ class CallRewriter {
       Cast(name, close, lead, out);
       return true;
     }
-    if (IsWord(fn, "LEFT") || IsWord(fn, "RIGHT")) {
+    if (IsWord(fn, "LOG")) {
       const std::vector<Range> args = SplitAtCommas(t_, name + 2, close);
-      if (args.size() != 2) return false;  // not the server's LEFT/RIGHT: SQLite reports it
-      out.push_back(MakeWord("SUBSTR", lead));
-      out.push_back(MakeSymbol("("));
-      Arg(args[0], out, none_);
-      out.push_back(MakeSymbol(","));
-      if (IsWord(fn, "LEFT")) {
-        out.push_back(MakeNumber("1"));
-        out.push_back(MakeSymbol(","));
-        Arg(args[1], out, space_);
+      if (args.size() == 1) {
+        EmitCall("LN", {args[0]}, lead, out);
       } else {
-        out.push_back(MakeSymbol("-", " "));
-        out.push_back(MakeSymbol("("));
-        Arg(args[1], out, none_);
-        out.push_back(MakeSymbol(")"));
-        out.push_back(MakeSymbol(","));
-        Arg(args[1], out, space_);
+        EmitCall("LOG", {args[1], args[0]}, lead, out);
       }
-      out.push_back(MakeSymbol(")"));
       return true;
     }
     return false;
+  }
+
+  // NAME(<arg>, <arg> ...), the arguments rewritten.
+  void EmitCall(const char* function, std::initializer_list<Range> args, const std::string& lead, SqlToks& out) {
+    out.push_back(MakeWord(function, lead));
+    out.push_back(MakeSymbol("("));
+    bool first = true;
+    for (const Range& arg : args) {
+      if (!first) out.push_back(MakeSymbol(","));
+      Arg(arg, out, first ? none_ : space_);
+      first = false;
+    }
+    out.push_back(MakeSymbol(")"));
   }
 
   void Convert(std::size_t name, std::size_t close, const std::string& lead, SqlToks& out) {
@@ -99,7 +104,7 @@ class CallRewriter {
                            (args.size() > 2 ? ", ..., style)" : ", ...)"),
                        original_);
     }
-    EmitCast(args[1], lead, "INTEGER", out);
+    EmitCall("TO_INT", {args[1]}, lead, out);
   }
 
   void Cast(std::size_t name, std::size_t close, const std::string& lead, SqlToks& out) {
@@ -114,51 +119,85 @@ class CallRewriter {
     if (as == close || as + 1 >= close) RaiseUnsupported("CAST without AS <type>", original_);
     const Range x{name + 2, as};
     const SqlTok& type = t_[as + 1];
-    // The numbers in the type's parentheses: NUMERIC(16, 2), VARCHAR(20).
-    std::vector<const SqlTok*> sizes;
+    // The sizes in the type's parentheses: NUMERIC(16, 2), VARCHAR(20), VARCHAR(MAX).
+    std::vector<std::string> sizes;
     bool sizesAreNumbers = true;
     std::size_t typeEnd = as + 2;
     if (typeEnd < close && IsSymbol(t_[typeEnd], "(")) {
       const std::size_t sizeClose = match_[typeEnd];
       for (const Range& r : SplitAtCommas(t_, typeEnd + 1, sizeClose)) {
-        if (r.second == r.first + 1 && IsWord(t_[r.first], "MAX")) continue;  // VARCHAR(MAX): no cut
-        if (r.second != r.first + 1 || t_[r.first].kind != SqlTokenKind::Number) sizesAreNumbers = false;
-        else sizes.push_back(&t_[r.first]);
+        if (r.second != r.first + 1 || (t_[r.first].kind != SqlTokenKind::Number && !IsWord(t_[r.first], "MAX"))) {
+          sizesAreNumbers = false;
+        } else {
+          sizes.push_back(t_[r.first].text);
+        }
       }
       typeEnd = sizeClose + 1;
     }
     const std::string typeText = JoinTokens(t_, as + 1, close);
-    if (typeEnd != close || !sizesAreNumbers) RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
-
-    if (IsWord(type, "NUMERIC") || IsWord(type, "DECIMAL") || IsWord(type, "DEC")) {
-      if (sizes.size() > 2) RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
-      out.push_back(MakeWord("ROUND", lead));
-      out.push_back(MakeSymbol("("));
-      EmitCast(x, none_, "REAL", out);
-      out.push_back(MakeSymbol(","));
-      out.push_back(MakeNumber(sizes.size() == 2 ? sizes[1]->text : "0"));
-      out.push_back(MakeSymbol(")"));
-    } else if ((IsWord(type, "INT") || IsWord(type, "INTEGER")) && sizes.empty()) {
-      EmitCast(x, lead, "INTEGER", out);
-    } else if ((IsWord(type, "FLOAT") && sizes.size() <= 1) || (IsWord(type, "REAL") && sizes.empty())) {
-      EmitCast(x, lead, "REAL", out);
-    } else if ((IsWord(type, "CHAR") || IsWord(type, "VARCHAR") || IsWord(type, "NCHAR") ||
-                IsWord(type, "NVARCHAR")) &&
-               sizes.size() <= 1) {
-      if (sizes.empty()) {
-        EmitCast(x, lead, "TEXT", out);
+    if (typeEnd != close || !sizesAreNumbers || type.kind != SqlTokenKind::Word) {
+      RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
+    }
+    // A CAST to a character type without a length is to 30 characters.
+    const bool character = IsWord(type, "CHAR") || IsWord(type, "VARCHAR") || IsWord(type, "NCHAR") ||
+                           IsWord(type, "NVARCHAR");
+    if (character && sizes.empty()) sizes.push_back("30");
+    const std::optional<SqlColumnType> target = ServerColumnType(type.text, sizes);
+    using Kind = SqlColumnType::Kind;
+    if (!target || (target->kind == Kind::Integer && !IsWord(type, "INT") && !IsWord(type, "INTEGER")) ||
+        target->kind == Kind::DateTime || IsWord(type, "TEXT")) {
+      RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
+    }
+    switch (target->kind) {
+      case Kind::Integer:
+        EmitCall("TO_INT", {x}, lead, out);
+        return;
+      case Kind::Float:
+        EmitCall("TO_FLOAT", {x}, lead, out);
+        return;
+      case Kind::Numeric:
+        out.push_back(MakeWord("TO_NUMERIC", lead));
+        out.push_back(MakeSymbol("("));
+        Arg(x, out, none_);
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber(std::to_string(target->length)));
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber(std::to_string(target->scale)));
+        out.push_back(MakeSymbol(")"));
+        return;
+      case Kind::VarChar:
+        if (target->length == 0) {
+          EmitCast(x, lead, "TEXT", out);
+          return;
+        }
+        out.push_back(MakeWord("SUBSTR", lead));
+        out.push_back(MakeSymbol("("));
+        EmitCast(x, none_, "TEXT", out);
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber("1"));
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber(std::to_string(target->length)));
+        out.push_back(MakeSymbol(")"));
+        return;
+      case Kind::Char: {
+        const std::string n = std::to_string(target->length);
+        out.push_back(MakeWord("PADCHAR", lead));
+        out.push_back(MakeSymbol("("));
+        out.push_back(MakeWord("SUBSTRING", ""));
+        out.push_back(MakeSymbol("("));
+        EmitCast(x, none_, "TEXT", out);
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber("1"));
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber(n));
+        out.push_back(MakeSymbol(")"));
+        out.push_back(MakeSymbol(","));
+        out.push_back(MakeNumber(n));
+        out.push_back(MakeSymbol(")"));
         return;
       }
-      out.push_back(MakeWord("SUBSTR", lead));
-      out.push_back(MakeSymbol("("));
-      EmitCast(x, none_, "TEXT", out);
-      out.push_back(MakeSymbol(","));
-      out.push_back(MakeNumber("1"));
-      out.push_back(MakeSymbol(","));
-      out.push_back(MakeNumber(sizes[0]->text));
-      out.push_back(MakeSymbol(")"));
-    } else {
-      RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
+      default:
+        RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
     }
   }
 };
@@ -171,4 +210,14 @@ SqlToks RewriteCalls(const SqlToks& tokens, const std::string& original) {
   if (tokens.empty()) return out;
   CallRewriter(tokens, original).Rewrite(0, tokens.size(), out, tokens.front().lead);
   return out;
+}
+
+void QuoteJoinKeywordCalls(SqlToks& tokens) {
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    SqlTok& t = tokens[i];
+    if ((IsWord(t, "LEFT") || IsWord(t, "RIGHT")) && IsSymbol(tokens[i + 1], "(")) {
+      t.kind = SqlTokenKind::Quoted;
+      t.text = QuoteName(UpperAscii(t.text));
+    }
+  }
 }

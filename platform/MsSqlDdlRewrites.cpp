@@ -1,18 +1,26 @@
 // CREATE TABLE, CREATE INDEX and DROP INDEX in SQLite's forms.
 //
-// Column types: NUMERIC(p,s) / DECIMAL(p,s) become REAL columns that round on
-// store to s decimals, half away from zero, as the server stores them: an
-// AFTER INSERT and an AFTER UPDATE OF trigger made with the table round the
-// row's numbers. Their WHEN test (one call for the whole row) lets rows whose
-// numbers are already rounded pass at the cost of the test only. Character
-// types become TEXT COLLATE RTRIM (trailing blanks do not count, case does).
-// Never NUMERIC affinity: it stores 10.0 as an integer and makes 10/3 = 3.
+// Column types are those of platform/SqlDeclaredType.h: they keep the
+// declared sizes (CHAR(8), REAL_NUMERIC(16,2)) so that the schema can be read
+// back, and character columns compare with COLLATE RTRIM (trailing blanks do
+// not count, case does).
+//
+// The server rounds a value when it stores it in a NUMERIC(p,s) column and
+// truncates it in an integer column, and refuses a text that is not a
+// number or a number with too many whole digits: an AFTER INSERT and an
+// AFTER UPDATE OF trigger made with the table do that with the SQL functions
+// STORE_ROUND_NEEDED (the WHEN test, one call for the whole row, so that rows
+// already as stored pass at the cost of the test only) and STORE_ROUND,
+// named after the table and column so that an error says which. Integer
+// columns are given to them with p = 0 and s = -1.
 //
 // Index names are per table on the server and per schema in SQLite: the
 // SQLite index is named "<table>__<name>".
 #include <cstddef>
+#include <optional>
 
 #include "platform/MsSqlRewrites.h"
+#include "platform/SqlDeclaredType.h"
 #include "platform/SqliteFunctions.h"
 
 namespace {
@@ -22,9 +30,22 @@ using Range = std::pair<std::size_t, std::size_t>;
 const std::string kNone;
 
 struct RoundedColumn {
-  std::string name;  // as SQLite writes it (quoted when it was)
-  std::string scale;
+  std::string name;     // as SQLite writes it (quoted when it was)
+  std::string literal;  // the name as a string literal, for the messages
+  int precision = 0;    // 0 for an integer column
+  int scale = 0;        // -1 for an integer column
 };
+
+// A text as an SQL string literal.
+std::string StringLiteral(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
 
 // A temporary table: #T (local) or ##T (global); quoted by now.
 bool IsTempTable(const SqlTok& name) { return NameText(name).starts_with("#"); }
@@ -128,27 +149,20 @@ class TableRewriter {
     std::vector<std::string> sizes;
     const std::size_t typeEnd = TypeSizes(a + 2, match, b, sizes);
     if (typeEnd == kNoMatch) Unsupported("column type " + JoinTokens(t_, a + 1, b));
-    const std::string typeText = JoinTokens(t_, a + 1, typeEnd);
-    bool hasMax = false;  // VARCHAR(MAX)
-    for (const std::string& size : sizes) hasMax = hasMax || UpperAscii(size) == "MAX";
+    const std::optional<SqlColumnType> columnType = ServerColumnType(type.text, sizes);
+    if (!columnType) Unsupported("column type " + JoinTokens(t_, a + 1, typeEnd));
 
     sql.push_back(t_[a]);
-    if (IsOneOf(type, {"NUMERIC", "DECIMAL", "DEC"}) && sizes.size() <= 2 && !hasMax) {
-      sql.push_back(MakeWord("REAL"));
-      rounded_.push_back(RoundedColumn{t_[a].text, sizes.size() == 2 ? sizes[1] : "0"});
-    } else if ((IsOneOf(type, {"CHAR", "VARCHAR", "NCHAR", "NVARCHAR"}) && sizes.size() <= 1) ||
-               (IsWord(type, "TEXT") && sizes.empty())) {
-      sql.push_back(MakeWord("TEXT"));
+    sql.push_back(MakeWord(SqliteDeclaredType(*columnType)));
+    if (IsTextColumnType(*columnType)) {
       sql.push_back(MakeWord("COLLATE"));
       sql.push_back(MakeWord("RTRIM"));
-    } else if (IsOneOf(type, {"INT", "INTEGER", "SMALLINT", "TINYINT", "BIGINT"}) && sizes.empty()) {
-      sql.push_back(MakeWord("INTEGER"));
-    } else if ((IsWord(type, "FLOAT") && sizes.size() <= 1 && !hasMax) || (IsWord(type, "REAL") && sizes.empty())) {
-      sql.push_back(MakeWord("REAL"));
-    } else if (IsWord(type, "DATETIME") && sizes.empty()) {
-      sql.push_back(MakeWord("TEXT"));
-    } else {
-      Unsupported("column type " + typeText);
+    }
+    if (columnType->kind == SqlColumnType::Kind::Numeric) {
+      rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), columnType->length,
+                                       columnType->scale});
+    } else if (columnType->kind == SqlColumnType::Kind::Integer) {
+      rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), 0, -1});
     }
     ColumnConstraints(typeEnd, b, match, sql);
   }
@@ -207,14 +221,24 @@ class TableRewriter {
 
   void AddRoundingTriggers(const std::string& table, const std::string& tableName, bool temp,
                            std::vector<std::string>& out) const {
-    std::string needed = std::string(kStoreRoundNeededFunction) + "(";
+    const std::string tableLiteral = StringLiteral(tableName);
+    // SQLite takes at most 127 arguments in a call: one test of up to 31
+    // columns (1 + 4 * 31 arguments), several joined by OR for a wider table.
+    constexpr std::size_t kColumnsPerTest = 31;
+    std::string needed;
     std::string assignments;
     std::string columns;
     for (std::size_t k = 0; k < rounded_.size(); ++k) {
       const RoundedColumn& c = rounded_[k];
       const char* sep = k == 0 ? "" : ", ";
-      needed += sep + ("NEW." + c.name) + ", " + c.scale;
-      assignments += sep + c.name + " = " + kStoreRoundFunction + "(" + c.name + ", " + c.scale + ")";
+      const std::string sizes = ", " + std::to_string(c.precision) + ", " + std::to_string(c.scale);
+      if (k % kColumnsPerTest == 0) {
+        if (k != 0) needed += ") OR ";
+        needed += std::string(kStoreRoundNeededFunction) + "(" + tableLiteral;
+      }
+      needed += ", " + c.literal + ", NEW." + c.name + sizes;
+      assignments += sep + c.name + " = " + kStoreRoundFunction + "(" + tableLiteral + ", " + c.literal + ", " +
+                     c.name + sizes + ")";
       columns += sep + c.name;
     }
     needed += ")";
@@ -247,6 +271,12 @@ void CreateIndex(const SqlToks& t, const std::string& original, std::vector<std:
   const std::vector<std::size_t> match = MatchParens(t, original);
   const std::size_t close = match[i + 3];
   if (close + 1 != n) RaiseUnsupported("CREATE INDEX ... " + JoinTokens(t, close + 1, n), original);
+  // Columns, each perhaps with ASC or DESC: an index on an expression is not on the list.
+  for (const auto& [a, b] : SplitAtCommas(t, i + 4, close)) {
+    const bool column = (b == a + 1 && IsName(t[a])) ||
+                        (b == a + 2 && IsName(t[a]) && (IsWord(t[a + 1], "ASC") || IsWord(t[a + 1], "DESC")));
+    if (!column) RaiseUnsupported("CREATE INDEX on " + JoinTokens(t, a, b) + " (an index is on columns)", original);
+  }
   SqlToks sql;
   sql.push_back(t[0]);
   if (unique) sql.push_back(MakeWord("UNIQUE"));
@@ -257,7 +287,7 @@ void CreateIndex(const SqlToks& t, const std::string& original, std::vector<std:
 }
 
 // DROP INDEX table.name or DROP INDEX name ON table.
-bool DropIndex(const SqlToks& t, std::vector<std::string>& out) {
+bool DropIndex(const SqlToks& t, const std::string& original, std::vector<std::string>& out) {
   const std::size_t n = t.size();
   if (n == 5 && IsName(t[2]) && IsSymbol(t[3], ".") && IsName(t[4])) {
     out.push_back(EmitSql({t[0], t[1]}) + " " + IndexName(t[2], t[4]));
@@ -267,7 +297,7 @@ bool DropIndex(const SqlToks& t, std::vector<std::string>& out) {
     out.push_back(EmitSql({t[0], t[1]}) + " " + IndexName(t[4], t[2]));
     return true;
   }
-  return false;
+  RaiseUnsupported("DROP INDEX of this form (DROP INDEX table.name or DROP INDEX name ON table)", original);
 }
 
 bool IsCreateIndex(const SqlToks& t) {
@@ -289,6 +319,6 @@ bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<
     CreateIndex(tokens, original, out);
     return true;
   }
-  if (IsWord(tokens[0], "DROP") && IsWord(tokens[1], "INDEX")) return DropIndex(tokens, out);
+  if (IsWord(tokens[0], "DROP") && IsWord(tokens[1], "INDEX")) return DropIndex(tokens, original, out);
   return false;
 }

@@ -1,4 +1,5 @@
-// UPDATE ... FROM, DELETE ... FROM and TRUNCATE TABLE in SQLite's forms.
+// UPDATE ... FROM, DELETE ... FROM, TRUNCATE TABLE and INSERT without INTO
+// in SQLite's forms.
 //
 // UPDATE: SQLite runs "UPDATE T [AS a] SET c = ... FROM <others> WHERE ..."
 // with the target outside its FROM, and SET columns unqualified. The server's
@@ -171,7 +172,9 @@ void RewriteDelete(SqlToks& t, const std::string& original) {
 
 void RewriteDml(SqlToks& t, const std::string& original) {
   if (t.empty()) return;
-  if (IsWord(t[0], "UPDATE")) {
+  if (IsWord(t[0], "INSERT")) {
+    if (t.size() > 1 && !IsWord(t[1], "INTO")) t.insert(t.begin() + 1, MakeWord("INTO"));  // the server's INTO is optional
+  } else if (IsWord(t[0], "UPDATE")) {
     RewriteUpdate(t, original);
   } else if (IsWord(t[0], "DELETE")) {
     RewriteDelete(t, original);

@@ -2,26 +2,13 @@
 // hints and the functions that only change their name.
 #include <sqlite3.h>
 
-#include <array>
 #include <string_view>
 
+#include "platform/MsSqlConstructList.h"
 #include "platform/MsSqlRewrites.h"
 
 namespace {
 
-// Words that start a table hint: (NOLOCK) is dropped, the others are refused.
-constexpr std::array<std::string_view, 22> kHintWords = {
-    "NOLOCK",      "READUNCOMMITTED", "UPDLOCK",   "HOLDLOCK",        "ROWLOCK",       "PAGLOCK",
-    "TABLOCK",     "TABLOCKX",        "XLOCK",     "READPAST",        "SERIALIZABLE",  "REPEATABLEREAD",
-    "READCOMMITTED", "READCOMMITTEDLOCK", "NOWAIT", "NOEXPAND",       "FORCESEEK",     "FORCESCAN",
-    "INDEX",       "FASTFIRSTROW",    "SNAPSHOT",  "KEEPIDENTITY"};
-
-bool IsHintWord(const SqlTok& token) {
-  for (std::string_view word : kHintWords) {
-    if (IsWord(token, word)) return true;
-  }
-  return false;
-}
 
 // Consecutive tokens written without blanks between them, from `from` on.
 bool Adjacent(const SqlToks& tokens, std::size_t from, std::size_t count) {
@@ -76,6 +63,18 @@ std::size_t OwnerPrefixLength(const SqlToks& in, std::size_t i, bool followsName
   return 0;
 }
 
+// getdate(): the local time as text, to the millisecond.
+void AppendLocalTime(SqlToks& out, const std::string& lead) {
+  out.push_back(MakeWord("strftime", lead));
+  out.push_back(MakeSymbol("("));
+  out.push_back(SqlTok{SqlTokenKind::String, "'%Y-%m-%d %H:%M:%f'", ""});
+  out.push_back(MakeSymbol(","));
+  out.push_back(SqlTok{SqlTokenKind::String, "'now'", ""});
+  out.push_back(MakeSymbol(","));
+  out.push_back(SqlTok{SqlTokenKind::String, "'localtime'", ""});
+  out.push_back(MakeSymbol(")"));
+}
+
 }  // namespace
 
 SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
@@ -103,7 +102,7 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
         RaiseUnsupported(upper.starts_with("@@") ? t.text : "variable " + t.text, original);
       }
       case SqlTokenKind::Symbol:
-        if (IsSymbol(t, "(") && i + 1 < n && IsHintWord(in[i + 1]) && !out.empty() &&
+        if (IsSymbol(t, "(") && i + 1 < n && IsTableHintWord(in[i + 1]) && !out.empty() &&
             (IsName(out.back()))) {
           const std::size_t close = match[i];
           if (close == i + 2 && IsWord(in[i + 1], "NOLOCK")) {
@@ -115,11 +114,6 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
           if (IsWord(out.back(), "WITH")) hint = "WITH (" + hint + ")";
           else hint = "(" + hint + ")";
           RaiseUnsupported("table hint " + hint, original);
-        }
-        if (IsSymbol(t, "?")) RaiseUnsupported("parameter marker ? (parameters are written :name)", original);
-        if (IsSymbol(t, "+") && ((!out.empty() && out.back().kind == SqlTokenKind::String) ||
-                                 (i + 1 < n && in[i + 1].kind == SqlTokenKind::String))) {
-          RaiseUnsupported("'+' on a string literal (texts are joined with CONCAT)", original);
         }
         break;
       case SqlTokenKind::Number:
@@ -135,22 +129,14 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
             out.push_back(MakeWord("IFNULL", t.lead));
             continue;
           }
-          if (IsWord(t, "SUBSTRING")) {
-            out.push_back(MakeWord("SUBSTR", t.lead));
-            continue;
-          }
           if (IsWord(t, "GETDATE") && match[i + 1] == i + 2) {
-            out.push_back(MakeWord("strftime", t.lead));
-            out.push_back(MakeSymbol("("));
-            out.push_back(SqlTok{SqlTokenKind::String, "'%Y-%m-%d %H:%M:%f'", ""});
-            out.push_back(MakeSymbol(","));
-            out.push_back(SqlTok{SqlTokenKind::String, "'now'", ""});
-            out.push_back(MakeSymbol(","));
-            out.push_back(SqlTok{SqlTokenKind::String, "'localtime'", ""});
-            out.push_back(MakeSymbol(")"));
+            AppendLocalTime(out, t.lead);
             i += 2;
             continue;
           }
+        } else if (IsWord(t, "CURRENT_TIMESTAMP")) {
+          AppendLocalTime(out, t.lead);  // the server's local time, as getdate(); SQLite's is UTC
+          continue;
         }
         break;
       default:

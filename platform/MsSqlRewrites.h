@@ -9,19 +9,37 @@
 
 // Token by token: owner prefixes dropped, temporary table names quoted,
 // N'...' and [x] written as SQLite writes them, @@version, (NOLOCK) hints
-// removed, ISNULL, SUBSTRING and getdate() rewritten; other variables and
-// hints, and '+' on a string literal, are unsupported.
+// removed, ISNULL, getdate() and CURRENT_TIMESTAMP rewritten; other
+// variables and hints are unsupported.
 SqlToks RewriteLocal(const SqlToks& tokens, const std::string& original);
 
-// SELECT lists and TOP: TOP n becomes LIMIT n, alias=expr becomes expr AS
-// alias; SELECT ... INTO and TOP outside a SELECT are unsupported.
+// SELECT lists and TOP: TOP n becomes LIMIT n, alias=expr and 'alias'=expr
+// become expr AS alias, expr AS 'alias' becomes expr AS "alias"; SELECT ...
+// INTO and TOP outside a SELECT are unsupported.
 void RewriteSelects(SqlToks& tokens, const std::string& original);
 
 // Function calls with arguments to rearrange: CONVERT(int, x), CAST(x AS t),
-// LEFT(x, n), RIGHT(x, n).
+// LOG(x [, b]).
 SqlToks RewriteCalls(const SqlToks& tokens, const std::string& original);
 
-// UPDATE ... FROM, DELETE ... FROM, TRUNCATE TABLE, qualified SET columns.
+// Expressions: the server's + - * / % and unary minus as calls of the exact
+// decimal functions (PLUS for a binary + that may join texts), CHAR(n) values
+// padded with PADCHAR where their text is used (their width from `catalog`,
+// which may be null: then no table is known), COLLATE RTRIM where a text
+// that is not a plain column is compared, grouped, ordered or made distinct.
+// Number literals SQLite would not keep exactly, date arithmetic on
+// getdate(), and a padding context whose column type cannot be known are
+// unsupported. CREATE and DROP statements pass unchanged.
+class SqlCatalog;
+SqlToks RewriteExpressions(const SqlToks& tokens, const std::string& original, const SqlCatalog* catalog);
+
+// LEFT(x, n) and RIGHT(x, n) written "LEFT"(x, n) and "RIGHT"(x, n): SQLite
+// reads LEFT and RIGHT as join keywords, and calls a function named by a
+// quoted name. Runs after the expression pass, which knows the calls by name.
+void QuoteJoinKeywordCalls(SqlToks& tokens);
+
+// UPDATE ... FROM, DELETE ... FROM, TRUNCATE TABLE, qualified SET columns,
+// INSERT without INTO.
 void RewriteDml(SqlToks& tokens, const std::string& original);
 
 // CREATE TABLE (with its rounding triggers), CREATE INDEX, DROP INDEX. Adds

@@ -1,5 +1,6 @@
 // SELECT lists and TOP: "TOP n" becomes "LIMIT n" at the end of its SELECT,
-// and the select item "alias = expr" becomes "expr AS alias".
+// and the select items "alias = expr" and "'alias' = expr" become "expr AS
+// alias" (a string literal as an alias is written as a quoted name).
 #include <algorithm>
 #include <cstddef>
 
@@ -72,16 +73,34 @@ std::size_t MoveTopToLimit(SqlToks& t, std::size_t p, std::size_t end, std::size
   return end - (countEnd - p);
 }
 
-// "alias = expr" items of the list [from, to) become "expr AS alias"; the
-// number of tokens stays the same.
+// A string literal written as a column alias ('total'), as the quoted name
+// "total".
+SqlTok AliasName(const SqlTok& literal) {
+  std::string name;
+  const std::string& text = literal.text;
+  for (std::size_t i = text.find('\'') + 1; i + 1 < text.size(); ++i) {
+    name += text[i];
+    if (text[i] == '\'' && text[i + 1] == '\'') ++i;
+  }
+  return SqlTok{SqlTokenKind::Quoted, QuoteName(name), literal.lead};
+}
+
+// The alias items of the list [from, to): "alias = expr" and "'alias' =
+// expr" become "expr AS alias", "expr AS 'alias'" becomes "expr AS
+// "alias""; the number of tokens stays the same.
 void RewriteAliasItems(SqlToks& t, std::size_t from, std::size_t to) {
   for (const auto& [a, b] : SplitAtCommas(t, from, to)) {
-    if (b - a < 3 || !IsName(t[a]) || !IsSymbol(t[a + 1], "=")) continue;
+    if (b - a >= 3 && IsWord(t[b - 2], "AS") && t[b - 1].kind == SqlTokenKind::String) {
+      t[b - 1] = AliasName(t[b - 1]);
+      continue;
+    }
+    const bool literalAlias = t[a].kind == SqlTokenKind::String;
+    if (b - a < 3 || !(IsName(t[a]) || literalAlias) || !IsSymbol(t[a + 1], "=")) continue;
     SqlToks item;
     item.reserve(b - a);
     AppendRange(item, t, a + 2, b, &t[a].lead);
     item.push_back(MakeWord("AS"));
-    item.push_back(t[a]);
+    item.push_back(literalAlias ? AliasName(t[a]) : t[a]);
     item.back().lead = " ";
     std::copy(item.begin(), item.end(), t.begin() + static_cast<std::ptrdiff_t>(a));
   }

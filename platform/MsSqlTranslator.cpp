@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/AsciiText.h"
+#include "platform/MsSqlConstructList.h"
 #include "platform/MsSqlRewrites.h"
 #include "platform/SqlTok.h"
 #include "platform/SqlTokenizer.h"
@@ -20,11 +21,17 @@ std::size_t ParamNumber(std::vector<std::string>& names, std::string_view name) 
 }
 
 // The statements of a text (split at ';'), as token lists with each token's
-// blanks and comments in its lead; parameters numbered ?N across the text.
+// blanks in its lead; parameters numbered ?N across the text. A comment
+// becomes one blank (a line end for a -- comment): the server nests block
+// comments and SQLite does not, so no comment is written into SQLite text.
 std::vector<SqlToks> SplitStatements(const std::vector<SqlToken>& tokens, std::vector<std::string>& names) {
   std::vector<SqlToks> statements(1);
   std::string lead;
   for (const SqlToken& token : tokens) {
+    if (token.kind == SqlTokenKind::Comment) {
+      lead += token.text.starts_with("--") ? '\n' : ' ';
+      continue;
+    }
     if (IsTrivia(token)) {
       lead += token.text;
       continue;
@@ -59,15 +66,18 @@ std::string EmitSql(const SqlToks& tokens) {
   return sql;
 }
 
-TranslatedSql TranslateMsSql(const std::string& msSqlText) {
+TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* catalog) {
   TranslatedSql result;
   const std::vector<SqlToken> tokens = TokenizeSql(msSqlText);
   std::vector<SqlToks> statements = SplitStatements(tokens, result.paramNames);
   result.statements.reserve(statements.size());
   for (SqlToks& statement : statements) {
+    CheckConstructList(statement, msSqlText);
     SqlToks local = RewriteLocal(statement, msSqlText);
     RewriteSelects(local, msSqlText);
     SqlToks rewritten = RewriteCalls(local, msSqlText);
+    rewritten = RewriteExpressions(rewritten, msSqlText, catalog);
+    QuoteJoinKeywordCalls(rewritten);
     if (RewriteDdl(rewritten, msSqlText, result.statements)) continue;
     RewriteDml(rewritten, msSqlText);
     result.statements.push_back(EmitSql(rewritten));

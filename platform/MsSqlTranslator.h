@@ -16,9 +16,13 @@ struct TranslatedSql {
   std::vector<std::string> paramNames;
 };
 
+class SqlCatalog;
+
 // Raises EUnsupportedSql (statement = the original text) for a construct
-// outside the list.
-TranslatedSql TranslateMsSql(const std::string& msSqlText);
+// outside the list. `catalog` gives the declared types of the database's
+// columns (CHAR(n) values are padded where their text is used); without one
+// no table is known, and a statement that uses the text of a column raises.
+TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* catalog = nullptr);
 
 // The distinct parameter names of a statement (":name" outside string
 // literals, quoted identifiers and comments), in order of first appearance,

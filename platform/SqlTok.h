@@ -1,7 +1,7 @@
 #pragma once
 // The token list the MS SQL translator rewrites: one statement's meaningful
-// tokens, each carrying the blanks and comments written before it, so that
-// moving a token moves its spacing and untouched text comes out as written.
+// tokens, each carrying the blanks written before it, so that moving a token
+// moves its spacing and untouched text comes out as written.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@
 struct SqlTok {
   SqlTokenKind kind;
   std::string text;
-  std::string lead;  // blanks and comments before the token
+  std::string lead;  // blanks before the token (a comment is one blank or a line end)
 };
 using SqlToks = std::vector<SqlTok>;
 

@@ -306,7 +306,7 @@ TEST_F(KvADOQueryTest, IsNullAndTypedReads) {
   conn_.ExecuteSql("INSERT INTO V (T, F, I) VALUES ('20240315', 2.5, -3)");
   conn_.ExecuteSql("INSERT INTO V (T, F, I) VALUES (NULL, NULL, NULL)");
   conn_.ExecuteSql("INSERT INTO V (T, F, I) VALUES ('12', 0.1, 0)");
-  q_.SQL().SetText("SELECT T, F, I FROM V ORDER BY rowid");
+  q_.SQL().SetText("SELECT T, F, I FROM V");
   q_.Open();
   auto& t = q_.FieldByName("T");
   auto& f = q_.FieldByName("F");
@@ -404,7 +404,7 @@ TEST_F(KvADOQueryTest, ErrorsCarryTheEngineMessageAndTheStatement) {
     bool open;
   };
   const Case cases[] = {
-      {"SELEC CODE FROM ITEM", "syntax error", true},
+      {"SELECT CODE FROM FROM ITEM", "syntax error", true},
       {"SELECT NOCOL FROM ITEM", "no such column: NOCOL", true},
       {"UPDATE NOTABLE SET A = 1", "no such table: NOTABLE", false},
       {"   ", "no SQL statement", false},

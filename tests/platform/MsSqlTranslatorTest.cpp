@@ -149,8 +149,8 @@ TEST(MsSqlTranslatorTest, ConvertAndCast) {
       {"CAST INT / INTEGER", "", "SELECT CAST(3.9 AS INT), CAST(-3.9 AS integer)", nullptr, "3|-3"},
       {"CAST FLOAT: no integer division", "", "SELECT CAST(N AS FLOAT) / 2 FROM ITEM WHERE CODE = 'A1'",
        nullptr, "0.5"},
-      {"CAST VARCHAR(n) cuts to n", "", "SELECT CAST('abcdef' AS VARCHAR(3)), CAST(12 AS CHAR(10))", nullptr,
-       "abc|12"},
+      {"CAST VARCHAR(n) cuts to n, CHAR(n) pads", "", "SELECT CAST('abcdef' AS VARCHAR(3)), CAST(12 AS CHAR(10))",
+       nullptr, "abc|12        "},
       {"CAST NVARCHAR", "", "SELECT CONCAT(CAST(N AS NVARCHAR), 'x') FROM ITEM WHERE CODE = 'C3'", nullptr, "3x"},
       {"CAST in CAST", "", "SELECT CAST(CAST('7.25' AS FLOAT) AS NUMERIC(9,1))", nullptr, "7.3"},
   });
@@ -270,8 +270,8 @@ TEST(MsSqlTranslatorTest, CreateIndex) {
   RunCases({
       {"NONCLUSTERED, named per table", "CREATE TABLE T2 (K CHAR(4)); CREATE NONCLUSTERED INDEX K01 ON T2 (K)",
        "CREATE NONCLUSTERED INDEX K01 ON ITEM (N, CODE)",
-       "SELECT name || ':' || tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%K01' ORDER BY name",
-       "ITEM__K01:ITEM;T2__K01:T2"},
+       "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%K01' ORDER BY name",
+       "ITEM__K01|ITEM;T2__K01|T2"},
       {"plain CREATE INDEX", "", "CREATE INDEX K02 ON COST (TAG)",
        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'COST'", "1"},
       {"on a temp table, in the temp schema", "CREATE TABLE ##T (K CHAR(4))",
@@ -329,7 +329,7 @@ TEST(MsSqlTranslatorTest, NumericColumnsAreNotIntegers) {
   db.Run("INSERT INTO T (A, Q) VALUES (100.00, 10)");
   EXPECT_DOUBLE_EQ(db.Real("SELECT A / 3 FROM T"), 100.0 / 3);
   EXPECT_DOUBLE_EQ(db.Real("SELECT Q / 3 FROM T"), 10.0 / 3);
-  EXPECT_EQ(db.Run("SELECT typeof(A), typeof(Q) FROM T"), "real|real");
+  EXPECT_EQ(db.RunSqlite("SELECT typeof(A), typeof(Q) FROM T"), "real|real");
 }
 
 TEST(MsSqlTranslatorTest, TempTableRoundsOnStoreToo) {
@@ -361,7 +361,7 @@ TEST(MsSqlTranslatorTest, CharacterColumns) {
        "SELECT I / 2, B / 2, F / 2, R / 4 FROM D", nullptr, "3|4|0.5|0.5"},
       {"DEFAULT values", "CREATE TABLE D (K CHAR(2), S CHAR(2) DEFAULT 'zz', V NUMERIC(5,2) DEFAULT -1.005,"
        " N INT DEFAULT (4), T DATETIME DEFAULT getdate()); INSERT INTO D (K) VALUES ('a')",
-       "SELECT S, V, N, length(T) FROM D", nullptr, "zz|-1.01|4|23"},
+       "SELECT S, V, N, LEN(T) FROM D", nullptr, "zz|-1.01|4|23"},
       {"CONSTRAINT name PRIMARY KEY", "CREATE TABLE P (A CHAR(2) NOT NULL, B INT NULL,"
        " CONSTRAINT PK_P PRIMARY KEY CLUSTERED (A)); INSERT INTO P VALUES ('a', 1)",
        "INSERT INTO P VALUES ('b', 2)", "SELECT COUNT(*) FROM P", "2"},
@@ -448,11 +448,11 @@ TEST(MsSqlTranslatorTest, SeveralStatementsInOneText) {
 TEST(MsSqlTranslatorTest, PlainStatementsPassUnchanged) {
   const char* const texts[] = {
       "SELECT A.CODE, SUM(B.QTY) AS Q FROM ITEM A INNER JOIN INVLA B ON B.LA001 = A.CODE\n"
-      "  WHERE A.N BETWEEN 1 AND 3 /* keep */ GROUP BY A.CODE HAVING SUM(B.QTY) <> 0 ORDER BY 2 DESC",
+      "  WHERE A.N BETWEEN 1 AND 3 GROUP BY A.CODE HAVING SUM(B.QTY) <> 0 ORDER BY 2 DESC",
       "INSERT INTO ITEM (CODE, NAME) VALUES ('a', 'b''c')",
-      "UPDATE ITEM SET N = N + 1 WHERE CODE = 'x'",
+      "UPDATE ITEM SET N = 1 WHERE CODE = 'x'",
       "DELETE FROM ITEM WHERE CODE IN (SELECT CODE FROM COST)",
-      "SELECT CONCAT(a, b) FROM T WHERE x LIKE 'A%' AND y IS NOT NULL",
+      "SELECT CONCAT('a', 1) FROM T WHERE x LIKE 'A%' AND y IS NOT NULL",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -460,6 +460,9 @@ TEST(MsSqlTranslatorTest, PlainStatementsPassUnchanged) {
     ASSERT_EQ(t.statements.size(), 1u);
     EXPECT_EQ(t.statements[0], text);
   }
+  // Arithmetic is the exact decimal functions' (more in MsSqlExprRewritesTest).
+  EXPECT_EQ(TranslateMsSql("UPDATE ITEM SET N = N + 1 WHERE CODE = 'x'").statements,
+            std::vector<std::string>{"UPDATE ITEM SET N = DEC_ADD(N, 1) WHERE CODE = 'x'"});
 }
 
 // ---- what the embedded database cannot run ---------------------------------
@@ -492,7 +495,6 @@ TEST(MsSqlTranslatorTest, UnsupportedConstructsAreNamed) {
       {"SELECT COUNT(*) FROM ITEM (UPDLOCK)", "table hint (UPDLOCK)"},
       {"SELECT COUNT(*) FROM ITEM WITH (NOLOCK, INDEX(K01))", "table hint WITH (NOLOCK, INDEX(K01))"},
       {"SELECT CODE INTO #C FROM ITEM", "SELECT ... INTO"},
-      {"SELECT CODE + 'x' FROM ITEM", "'+' on a string literal"},
       {"SELECT CODE FROM ITEM WHERE N = ?", "parameter marker ?"},
       {"SELECT 0x1F", "binary literal 0x1F"},
   };
