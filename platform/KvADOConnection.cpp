@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/AsciiText.h"
 #include "platform/ConnectionString.h"
 #include "platform/DatabaseError.h"
 #include "platform/KvADOQuery.h"
@@ -13,21 +14,43 @@ namespace {
 
 constexpr int kDefaultLockWaitSeconds = 30;
 
+struct LockWait {
+  int ms = kDefaultLockWaitSeconds * 1000;
+  bool given = false;  // by the connection string
+};
+
 // "Command Timeout=n" of the Extended Properties, in milliseconds.
-int LockWaitMs(const ConnectionString& settings) {
-  int seconds = kDefaultLockWaitSeconds;
+LockWait LockWaitOf(const ConnectionString& settings) {
+  LockWait wait;
   const std::string& extended = settings.Value("Extended Properties");
   if (!extended.empty()) {
     try {
       const std::string timeout = ConnectionString::Parse(extended).Value("Command Timeout");
       std::size_t used = 0;
       const long value = timeout.empty() ? 0 : std::stol(timeout, &used);
-      if (used == timeout.size() && value > 0 && value <= INT_MAX / 1000) seconds = static_cast<int>(value);
+      if (used == timeout.size() && value > 0 && value <= INT_MAX / 1000) {
+        wait.ms = static_cast<int>(value) * 1000;
+        wait.given = true;
+      }
     } catch (const std::exception&) {
       // Provider settings of another form: the default wait holds.
     }
   }
-  return seconds * 1000;
+  return wait;
+}
+
+// What sets the lock wait, as a user finds it: the batch builds the
+// connection string's Command Timeout from the server profile.
+std::string LockWaitSetting(const LockWait& wait) {
+  const std::string profileKey = "MainCommandTimeOut in [DBE Setting] of the server profile TressimerS.ini";
+  if (wait.given) return profileKey + " (the connection string's Command Timeout, in seconds)";
+  return "the connection string's Command Timeout (in seconds; " + std::to_string(kDefaultLockWaitSeconds) +
+         " when not given, as here), which the batch takes from " + profileKey;
+}
+
+// "Mode=Read": the session only reads, and nothing is written to the file.
+bool ReadOnlyMode(const ConnectionString& settings) {
+  return SameTextIgnoringCase(TrimBlanks(settings.Value("Mode")), "Read");
 }
 
 const std::string kBegin = "BEGIN TRANSACTION";
@@ -81,7 +104,10 @@ void TKvADOConnection::Open() {
                          std::string());
   }
   SqliteBackend::Options options;
-  options.busyTimeoutMs = LockWaitMs(settings);
+  const LockWait wait = LockWaitOf(settings);
+  options.lockWaitMs = wait.ms;
+  options.lockWaitSetting = LockWaitSetting(wait);
+  options.readOnly = ReadOnlyMode(settings);
   try {
     backend_ = std::make_unique<SqliteBackend>(dataSource, options);
   } catch (const EDatabaseError& e) {

@@ -33,7 +33,11 @@ class TKvADOConnection : public TComponent {
   // Source that names an embedded database file needs the file to exist.
   // Does nothing when connected. Extended Properties "Command Timeout=n"
   // sets how long a statement waits for a lock held by another session
-  // (n seconds; 30 when not given).
+  // (n seconds; 30 when not given); a wait longer than a second is told on
+  // standard error, and a statement that gives up raises EDatabaseError
+  // naming the lock, the wait and the setting. "Mode=Read" opens the
+  // database for reading only: nothing is written to the file. A file that
+  // is not a company database of this system's form is refused, unchanged.
   void Open();
   // Closes the open queries, lets go of every prepared statement and ends
   // the session; a transaction still open is rolled back by the database.
@@ -41,8 +45,8 @@ class TKvADOConnection : public TComponent {
   bool Connected() const { return backend_ != nullptr; }
   void SetConnected(bool connected) { connected ? Open() : Close(); }
 
-  // Creates a new, empty embedded database file; raises EDatabaseError when
-  // the file exists.
+  // Creates a new, empty embedded database file with the company database
+  // stamp; raises EDatabaseError when the file exists.
   static void CreateEmbeddedDatabase(const std::string& path);
 
   // The queries open on this connection, in the order they were opened.

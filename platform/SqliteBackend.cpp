@@ -4,47 +4,68 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/AsciiText.h"
+#include "platform/CompanyFileStamp.h"
 #include "platform/DatabaseError.h"
 #include "platform/MsSqlTranslator.h"
 #include "platform/OleDate.h"
 #include "platform/SqliteFunctions.h"
+#include "platform/SqliteStatementText.h"
 
 // One statement text: the SQLite statements it was translated into, each
 // prepared on its first run (a later one may name a table that an earlier
-// one creates).
+// one creates), and the catalog's answers the translation used.
 class SqliteStatement : public DbStatement {
  public:
   struct Piece {
     std::string sql;
+    std::size_t origin = 0;  // which statement of the translation it comes from
     sqlite3_stmt* stmt = nullptr;
     bool prepared = false;
-    bool changesRows = false;  // INSERT, UPDATE or DELETE: counts in the rows affected
+    bool changesRows = false;    // INSERT, UPDATE or DELETE: counts in the rows affected
+    // Creates, drops or alters a table or view: its name ("" when it cannot
+    // be read: the catalog then forgets every table).
+    std::optional<std::string> changedTable;
   };
 
-  SqliteStatement(std::string text, TranslatedSql translated, std::uint64_t owner, bool cached)
-      : text_(std::move(text)), paramNames_(std::move(translated.paramNames)), owner_(owner), cached_(cached) {
-    pieces_.reserve(translated.statements.size());
-    for (auto& sql : translated.statements) pieces_.push_back(Piece{std::move(sql)});
-  }
-  ~SqliteStatement() override {
-    for (auto& piece : pieces_) sqlite3_finalize(piece.stmt);
-  }
+  SqliteStatement(std::string text, std::uint64_t owner, bool cached)
+      : text_(std::move(text)), owner_(owner), cached_(cached) {}
+  ~SqliteStatement() override { DropPieces(0); }
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
   const std::string& Text() const override { return text_; }
   const std::vector<std::string>& ParamNames() const override { return paramNames_; }
 
+  // Finalizes the pieces from `from` on and removes them.
+  void DropPieces(std::size_t from) {
+    for (std::size_t k = from; k < pieces_.size(); ++k) sqlite3_finalize(pieces_[k].stmt);
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(from), pieces_.end());
+  }
+  // Adds the translation's statements from `first` on as pieces to prepare.
+  void AddPieces(std::size_t first) {
+    for (std::size_t i = first; i < translation_.size(); ++i) {
+      Piece piece;
+      piece.sql = translation_[i];
+      piece.origin = i;
+      pieces_.push_back(std::move(piece));
+    }
+  }
+
   std::string text_;
   std::vector<std::string> paramNames_;
+  std::vector<std::string> translation_;  // the translator's statements
   std::vector<Piece> pieces_;
+  std::vector<CatalogAnswer> answers_;  // the catalog's answers the translation used
+  std::uint64_t catalogGeneration_ = 0;  // the catalog's generation when they were last checked
   std::uint64_t owner_;
   bool cached_;  // kept in the statement cache: prepared as a long-lived statement
 };
@@ -65,32 +86,6 @@ bool StartsWithSqliteHeader(const std::string& path) {
   char header[16] = {};
   if (!in.read(header, sizeof header)) return false;
   return std::memcmp(header, "SQLite format 3\0", 16) == 0;
-}
-
-// The first keyword of a SQLite statement, upper case, after blanks,
-// comments and opening parentheses.
-std::string FirstKeyword(const std::string& sql) {
-  std::size_t i = 0;
-  const std::size_t n = sql.size();
-  while (i < n) {
-    const char c = sql[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(') {
-      ++i;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      while (i < n && sql[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      const std::size_t end = sql.find("*/", i + 2);
-      i = end == std::string::npos ? n : end + 2;
-    } else {
-      break;
-    }
-  }
-  std::string word;
-  while (i < n && ((sql[i] >= 'a' && sql[i] <= 'z') || (sql[i] >= 'A' && sql[i] <= 'Z'))) {
-    word += UpperAscii(sql[i]);
-    ++i;
-  }
-  return word;
 }
 
 bool IsBlankSql(const char* p) {
@@ -255,14 +250,21 @@ void SqliteBackend::CreateDatabaseFile(const std::string& path) {
   ::close(fd);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* error = nullptr;
+  std::string message;
   if (rc == SQLITE_OK) {
-    // Switching to WAL writes the header, so the new file is known as a
-    // database whatever its name.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &error);
+    try {
+      // The stamp is written before the switch to the write-ahead journal,
+      // straight into the file's header, where CompanyFileProblem reads it.
+      WriteCompanyFileStamp(db);
+    } catch (const EDatabaseError& e) {
+      message = e.EngineMessage();
+      rc = SQLITE_ERROR;
+    }
   }
+  char* error = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    const std::string message = error ? error : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (message.empty()) message = error ? error : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_free(error);
     sqlite3_close_v2(db);
     std::filesystem::remove(path);
@@ -272,7 +274,10 @@ void SqliteBackend::CreateDatabaseFile(const std::string& path) {
 }
 
 SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
-    : path_(path), options_(options), serial_(nextSerial++) {
+    : path_(path),
+      options_(options),
+      serial_(nextSerial++),
+      busyWait_(path, options.lockWaitMs, options.lockWaitSetting) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) {
@@ -281,24 +286,36 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
   if (!std::filesystem::is_regular_file(status)) {
     throw EDatabaseError("The company database '" + path + "' is not a file", std::string());
   }
+  // Looked at before the engine opens the file: opening sets the journal up
+  // and would change a file that is not ours.
+  if (const std::string problem = CompanyFileProblem(path); !problem.empty()) {
+    throw EDatabaseError("'" + path + "' is not a company database: " + problem, std::string());
+  }
   // No SQLITE_OPEN_CREATE: opening never makes a company database. One
   // connection is used by one thread at a time, so SQLite's own mutex is off.
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int mode = options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   try {
     if (rc != SQLITE_OK) {
       throw EDatabaseError(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), std::string());
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-    RegisterSqliteFunctions(db_);
-    Exec("PRAGMA foreign_keys = OFF");
-    // Codes compare case-sensitively: 'Y' LIKE 'y' is false.
+    busyWait_.Install(db_);
+    // Codes compare case-sensitively: 'Y' LIKE 'y' is false. The PRAGMA
+    // registers SQLite's own like, so it runs before the system's functions,
+    // whose like replaces it.
     Exec("PRAGMA case_sensitive_like = ON");
-    // WAL: readers and the writer do not block each other, and with
-    // synchronous NORMAL a commit does not wait for the disk (the many small
-    // transactions of a costing run); the database stays consistent after a
-    // crash, only the last commits before a power loss may be lost.
-    Exec("PRAGMA journal_mode = WAL");
+    RegisterSqliteFunctions(db_);
+    catalog_ = std::make_unique<SqliteCatalog>(db_);
+    Exec("PRAGMA foreign_keys = OFF");
+    if (!options_.readOnly) {
+      // WAL: readers and the writer do not block each other, and with
+      // synchronous NORMAL a commit does not wait for the disk (the many
+      // small transactions of a costing run); the database stays consistent
+      // after a crash, only the last commits before a power loss may be
+      // lost. (A company database is made with it: this only makes sure.)
+      Exec("PRAGMA journal_mode = WAL");
+    }
     Exec("PRAGMA synchronous = NORMAL");
     // 256 MB of page cache: a costing pass runs in one transaction, and its
     // changed ledger pages stay in the cache instead of being read back from
@@ -309,13 +326,14 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // 64 MB instead of every 4 MB: a costing run writes the month's ledger
     // lines over in large transactions.
     Exec("PRAGMA temp_store = MEMORY");
-    Exec("PRAGMA wal_autocheckpoint = 16384");
+    if (!options_.readOnly) Exec("PRAGMA wal_autocheckpoint = 16384");
     // Pages are read through a memory map of up to 1 GiB instead of a copy
     // per read: a month's ledger is read many times over by item, line and
     // document. The mapped pages are the file's cache, shared, not the
     // program's own memory.
     Exec("PRAGMA mmap_size = 1073741824");
   } catch (const EDatabaseError& e) {
+    catalog_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw EDatabaseError("Cannot open the company database '" + path + "': " + e.EngineMessage(),
@@ -328,6 +346,7 @@ SqliteBackend::~SqliteBackend() { Close(); }
 void SqliteBackend::Close() {
   cache_.clear();
   lru_.clear();  // statements that a query still holds are finalized when it lets go
+  catalog_.reset();
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -339,14 +358,85 @@ sqlite3* SqliteBackend::Db(const std::string& statement) const {
   return db_;
 }
 
+std::string SqliteBackend::Failure(int rc, const std::string& sqliteText, const std::string& original) {
+  if ((rc & 0xFF) == SQLITE_BUSY) return busyWait_.GiveUpMessage(rc);
+  return EngineMessage(db_, sqliteText, original);
+}
+
 void SqliteBackend::Exec(const std::string& sql) {
   char* error = nullptr;
   const int rc = sqlite3_exec(Db(sql), sql.c_str(), nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    const std::string message = error ? error : sqlite3_errmsg(db_);
+    const std::string message = (rc & 0xFF) == SQLITE_BUSY ? busyWait_.GiveUpMessage(rc)
+                                                           : (error ? error : sqlite3_errmsg(db_));
     sqlite3_free(error);
     throw EDatabaseError(message, sql);
   }
+}
+
+// The translation numbers the parameters as the text's names go.
+void CheckParamNames(const SqliteStatement& statement, const TranslatedSql& translated) {
+  bool same = translated.paramNames.size() == statement.paramNames_.size();
+  for (std::size_t i = 0; same && i < translated.paramNames.size(); ++i) {
+    same = SameTextIgnoringCase(translated.paramNames[i], statement.paramNames_[i]);
+  }
+  if (!same) throw EDatabaseError("The translation numbers the statement's parameters differently", statement.text_);
+}
+
+TranslatedSql SqliteBackend::Translate(const std::string& text, std::vector<CatalogAnswer>& answers) const {
+  RecordingCatalog recording(*catalog_);
+  try {
+    TranslatedSql translated = TranslateMsSql(text, &recording);
+    answers = recording.TakeAnswers();
+    return translated;
+  } catch (const EDatabaseError&) {
+    if (!recording.SawUnknownTable()) throw;
+  }
+  // Refused for want of a table that is not there (yet): read with every
+  // table taken to exist. What stays refused is refused whatever the
+  // tables are. The answers kept are the real ones, so the statement is
+  // read again once its table exists; until then a statement that uses the
+  // table fails in the engine ("no such table").
+  RecordingCatalog real(*catalog_);
+  const TablesAssumedCatalog assumed(real);
+  TranslatedSql translated = TranslateMsSql(text, &assumed);
+  answers = real.TakeAnswers();
+  return translated;
+}
+
+void SqliteBackend::Refresh(SqliteStatement& statement, std::size_t from) {
+  statement.catalogGeneration_ = catalog_->Generation();
+  if (AnswersStillHold(*catalog_, statement.answers_)) return;
+  // The statements before `from` have run: only whole ones stay, and the
+  // new translation must begin with them.
+  const std::size_t done = from == 0 ? 0 : statement.pieces_[from - 1].origin + 1;
+  if (from < statement.pieces_.size() && statement.pieces_[from].origin != done) return;
+  std::vector<CatalogAnswer> answers;
+  TranslatedSql translated = Translate(statement.text_, answers);
+  if (translated.statements.size() < done ||
+      !std::equal(statement.translation_.begin(), statement.translation_.begin() + static_cast<std::ptrdiff_t>(done),
+                  translated.statements.begin())) {
+    throw EDatabaseError(
+        "The text's first statements read differently with the tables its earlier statements changed; run the "
+        "statements that use a table as a text of their own, after the one that makes the table",
+        statement.text_);
+  }
+  CheckParamNames(statement, translated);
+  statement.DropPieces(from);
+  statement.translation_ = std::move(translated.statements);
+  statement.AddPieces(done);
+  statement.answers_ = std::move(answers);
+}
+
+void SqliteBackend::Translate(SqliteStatement& statement) {
+  TranslatedSql translated = Translate(statement.text_, statement.answers_);
+  // The names the queries bind by: the text's own, whatever translation of
+  // it runs later.
+  statement.paramNames_ = ParseSqlParamNames(statement.text_);
+  CheckParamNames(statement, translated);
+  statement.translation_ = std::move(translated.statements);
+  statement.AddPieces(0);
+  statement.catalogGeneration_ = catalog_->Generation();
 }
 
 std::shared_ptr<DbStatement> SqliteBackend::Prepare(const std::string& text) {
@@ -356,7 +446,8 @@ std::shared_ptr<DbStatement> SqliteBackend::Prepare(const std::string& text) {
     ++counters_.reused;
     return *it->second;
   }
-  auto statement = std::make_shared<SqliteStatement>(text, TranslateMsSql(text), serial_, true);
+  auto statement = std::make_shared<SqliteStatement>(text, serial_, true);
+  Translate(*statement);
   ++counters_.prepared;
   lru_.push_front(statement);
   cache_.emplace(std::string_view(statement->text_), lru_.begin());
@@ -375,21 +466,23 @@ void SqliteBackend::PreparePiece(SqliteStatement& statement, std::size_t index, 
                                     persistent ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
-    throw EDatabaseError(EngineMessage(db_, piece.sql, statement.text_), statement.text_);
+    throw EDatabaseError(Failure(rc, piece.sql, statement.text_), statement.text_);
   }
   piece.stmt = stmt;
   piece.prepared = true;
   if (stmt) {
-    const std::string keyword = FirstKeyword(piece.sql);
+    const std::string keyword = FirstSqlKeyword(piece.sql);
     piece.changesRows = keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" ||
                         keyword == "REPLACE" || (keyword == "WITH" && !sqlite3_stmt_readonly(stmt));
+    piece.changedTable = TableChangedBy(piece.sql);
   }
   if (tail && !IsBlankSql(tail)) {
     // More than one statement in one piece: the rest becomes a piece of its own.
-    std::string rest(tail);
+    SqliteStatement::Piece rest;
+    rest.sql = tail;
+    rest.origin = piece.origin;
     piece.sql.resize(static_cast<std::size_t>(tail - piece.sql.c_str()));
-    statement.pieces_.insert(statement.pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                             SqliteStatement::Piece{std::move(rest)});
+    statement.pieces_.insert(statement.pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(rest));
   }
 }
 
@@ -404,13 +497,15 @@ std::int64_t SqliteBackend::Execute(DbStatement& statement, std::span<const Vari
 
 std::int64_t SqliteBackend::ExecuteText(const std::string& text) {
   Db(text);
-  SqliteStatement statement(text, TranslateMsSql(text), serial_, false);
+  SqliteStatement statement(text, serial_, false);
+  Translate(statement);
   return Run(statement, {}, nullptr);
 }
 
 std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Variant* const> values,
                                 DbResultSet* rows) {
   sqlite3* db = Db(statement.text_);
+  if (statement.catalogGeneration_ != catalog_->Generation()) Refresh(statement, 0);
   std::int64_t affected = -1;
   bool haveRows = false;
   if (rows) rows->values.clear();
@@ -426,24 +521,36 @@ std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Vari
       throw EDatabaseError("CommandText does not return a result set (no result set)", statement.text_);
     }
     Bind(db, stmt, statement, values, piece.sql);
-    ResetOnExit reset{stmt};
-    int rc = sqlite3_step(stmt);
-    if (rows && !haveRows && returnsRows) {
-      SyncColumns(stmt, rows->columns);
-      const int columns = static_cast<int>(rows->columns.size());
-      while (rc == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) AppendColumn(stmt, c, rows->values);
-        rc = sqlite3_step(stmt);
+    int rc;
+    {
+      ResetOnExit reset{stmt};
+      rc = sqlite3_step(stmt);
+      if (rows && !haveRows && returnsRows) {
+        SyncColumns(stmt, rows->columns);
+        const int columns = static_cast<int>(rows->columns.size());
+        while (rc == SQLITE_ROW) {
+          for (int c = 0; c < columns; ++c) AppendColumn(stmt, c, rows->values);
+          rc = sqlite3_step(stmt);
+        }
+        haveRows = true;
+      } else {
+        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
       }
-      haveRows = true;
-    } else {
-      while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+      if (rc != SQLITE_DONE) {
+        if (rows) rows->values.clear();
+        throw EDatabaseError(Failure(rc, piece.sql, statement.text_), statement.text_);
+      }
+      if (piece.changesRows) affected = (affected < 0 ? 0 : affected) + sqlite3_changes64(db);
     }
-    if (rc != SQLITE_DONE) {
-      if (rows) rows->values.clear();
-      throw EDatabaseError(EngineMessage(db, piece.sql, statement.text_), statement.text_);
+    if (piece.changedTable) {
+      if (piece.changedTable->empty()) {
+        catalog_->Invalidate();
+      } else {
+        catalog_->Invalidate(*piece.changedTable);
+      }
+      // The statements after it may name the table it made.
+      if (!last) Refresh(statement, k + 1);
     }
-    if (piece.changesRows) affected = (affected < 0 ? 0 : affected) + sqlite3_changes64(db);
   }
   if (rows && !haveRows) {
     throw EDatabaseError("CommandText does not return a result set (no result set)", statement.text_);
@@ -453,13 +560,18 @@ std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Vari
 
 void SqliteBackend::BeginTransaction() { Exec("BEGIN IMMEDIATE"); }
 void SqliteBackend::CommitTransaction() { Exec("COMMIT"); }
-void SqliteBackend::RollbackTransaction() { Exec("ROLLBACK"); }
+void SqliteBackend::RollbackTransaction() {
+  // What the transaction did to the schema is undone with it.
+  if (catalog_) catalog_->Invalidate();
+  Exec("ROLLBACK");
+}
 
 void SqliteBackend::BeginSavepoint(int level) { Exec("SAVEPOINT mcost_level_" + std::to_string(level)); }
 void SqliteBackend::ReleaseSavepoint(int level) {
   Exec("RELEASE SAVEPOINT mcost_level_" + std::to_string(level));
 }
 void SqliteBackend::RollbackToSavepoint(int level) {
+  if (catalog_) catalog_->Invalidate();
   const std::string name = "mcost_level_" + std::to_string(level);
   Exec("ROLLBACK TO SAVEPOINT " + name);
   Exec("RELEASE SAVEPOINT " + name);

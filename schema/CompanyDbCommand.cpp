@@ -1,6 +1,7 @@
 #include "schema/CompanyDbCommand.h"
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
 #include "schema/CompanyDbShow.h"
+#include "schema/CompanyDbSql.h"
 #include "schema/CompanySchema.h"
 #include "schema/SystemSettings.h"
 #include "schema/TextTable.h"
@@ -104,22 +106,25 @@ int Create(const CreateOptions& options, std::ostream& out, std::ostream& err) {
   return kCompanyDbOk;
 }
 
+enum class Access { Read, Write };
+
 // Opens the existing database file; false (with the message written) when
-// there is none.
-bool OpenExisting(const std::string& file, TKvADOConnection& connection, std::ostream& err) {
+// there is none. Access::Read never writes to the file.
+bool OpenExisting(const std::string& file, TKvADOConnection& connection, Access access, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     err << "companydb: " << file << ": no such database file\n";
     return false;
   }
-  connection.SetConnectionString(CompanyConnectionString(file));
+  connection.SetConnectionString(access == Access::Read ? CompanyReadOnlyConnectionString(file)
+                                                        : CompanyConnectionString(file));
   connection.Open();
   return true;
 }
 
 int Show(const std::string& file, std::ostream& out, std::ostream& err) {
   TKvADOConnection connection;
-  if (!OpenExisting(file, connection, err)) return kCompanyDbFailed;
+  if (!OpenExisting(file, connection, Access::Read, err)) return kCompanyDbFailed;
   ShowCompanyDatabase(connection, out);
   return kCompanyDbOk;
 }
@@ -160,7 +165,7 @@ SetOptions ParseSet(const std::vector<std::string>& args) {
 
 int ListSettings(const SettingsOptions& options, std::ostream& out, std::ostream& err) {
   TKvADOConnection connection;
-  if (!OpenExisting(options.file, connection, err)) return kCompanyDbFailed;
+  if (!OpenExisting(options.file, connection, Access::Read, err)) return kCompanyDbFailed;
   TextTable table({"Company", "Setting", "Value"});
   for (SystemSetting& setting : ListSystemSettings(connection, options.company)) {
     table.AddRow({std::move(setting.company), std::move(setting.name), std::move(setting.value)});
@@ -173,7 +178,7 @@ int ListSettings(const SettingsOptions& options, std::ostream& out, std::ostream
 // Every NAME=VALUE in one transaction: all of them are set, or none.
 int SetSettings(const SetOptions& options, std::ostream& out, std::ostream& err) {
   TKvADOConnection connection;
-  if (!OpenExisting(options.file, connection, err)) return kCompanyDbFailed;
+  if (!OpenExisting(options.file, connection, Access::Write, err)) return kCompanyDbFailed;
   const std::string user = CurrentUserName();
   const std::string stamp = FormatOleDate("yyyymmddhhnnsszzz", NowOleDate());
   const std::string company(TrimBlanks(options.company));
@@ -198,6 +203,19 @@ int SetSettings(const SetOptions& options, std::ostream& out, std::ostream& err)
   return kCompanyDbOk;
 }
 
+struct SqlOptions {
+  std::string file;
+  std::vector<std::string> statement;  // none: the lines of standard input
+};
+
+SqlOptions ParseSql(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args.size() > 3) throw UsageError("sql takes FILE and optionally one STATEMENT");
+  if (args[1].size() > 1 && args[1][0] == '-') throw UsageError("unknown option '" + args[1] + "' for sql");
+  SqlOptions options{args[1], {}};
+  if (args.size() == 3) options.statement.push_back(args[2]);
+  return options;
+}
+
 }  // namespace
 
 std::string CompanyDbUsage() {
@@ -206,6 +224,7 @@ std::string CompanyDbUsage() {
          "  companydb show FILE                        show its row counts and main tables\n"
          "  companydb settings FILE [COMPANY]          list the system settings (of one company)\n"
          "  companydb set FILE COMPANY NAME=VALUE...   set system settings of a company\n"
+         "  companydb sql FILE [STATEMENT]             run statements and print what they give\n"
          "  companydb --help                           show this text\n"
          "\n"
          "Options of create:\n"
@@ -215,10 +234,24 @@ std::string CompanyDbUsage() {
          "Settings are looked up by name ignoring letter case: set changes the setting of\n"
          "that name whatever its case, and adds it when the company has none. The costing\n"
          "reads SYS011 (closing year-month), SYS014 (costing method), SYS024, SYS162,\n"
-         "SYS174 and SYS003 (local currency).\n";
+         "SYS174 and SYS003 (local currency).\n"
+         "\n"
+         "show and settings only read the file. sql runs statements written as the system\n"
+         "writes them (MS SQL Server text) through the same translator and database rules\n"
+         "as the costing: the STATEMENT argument, or else one statement per line of standard\n"
+         "input (blank lines and lines starting with -- are skipped). It prints the rows of\n"
+         "a SELECT as a table, the number of rows any other statement changed. Each\n"
+         "statement commits by itself. A failing statement prints the database error and\n"
+         "the statements after it still run; the command then exits with 1.\n";
 }
 
 int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::istringstream nothing;
+  return RunCompanyDbCommand(args, nothing, out, err);
+}
+
+int RunCompanyDbCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                        std::ostream& err) {
   try {
     if (args.empty()) throw UsageError("no command given");
     const std::string& command = args[0];
@@ -230,6 +263,10 @@ int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out,
     if (command == "show") return Show(OneFile(args), out, err);
     if (command == "settings") return ListSettings(ParseSettings(args), out, err);
     if (command == "set") return SetSettings(ParseSet(args), out, err);
+    if (command == "sql") {
+      const SqlOptions options = ParseSql(args);
+      return RunCompanyDbSql(options.file, options.statement, in, out, err);
+    }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {
     err << "companydb: " << e.what() << "\n\n" << CompanyDbUsage();

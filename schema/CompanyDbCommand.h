@@ -1,10 +1,13 @@
 #pragma once
-// The `companydb` command: makes and shows company database files.
+// The `companydb` command: makes, shows and changes company database files.
 //   companydb create [--demo] [--force] FILE
 //   companydb show FILE
 //   companydb settings FILE [COMPANY]
 //   companydb set FILE COMPANY NAME=VALUE [NAME=VALUE ...]
+//   companydb sql FILE [STATEMENT]
 //   companydb --help
+// show and settings open the file for reading only: they never write to it.
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,8 +15,12 @@
 // Exit codes of the command.
 enum CompanyDbExit : int { kCompanyDbOk = 0, kCompanyDbFailed = 1, kCompanyDbUsage = 2 };
 
-// Runs the command with its arguments (without the program name). Results go
-// to out, failures with what to do about them to err.
+// Runs the command with its arguments (without the program name). Statements
+// of `sql` without a STATEMENT come from in; results go to out, failures with
+// what to do about them to err.
+int RunCompanyDbCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                        std::ostream& err);
+// The same with nothing to read.
 int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The help text.

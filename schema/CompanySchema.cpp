@@ -132,6 +132,10 @@ std::string CompanyConnectionString(const std::string& path) {
   return "Data Source=" + quoted;
 }
 
+std::string CompanyReadOnlyConnectionString(const std::string& path) {
+  return CompanyConnectionString(path) + ";Mode=Read";
+}
+
 void RemoveDatabaseFiles(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);

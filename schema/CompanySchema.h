@@ -9,7 +9,10 @@
 class TKvADOConnection;
 
 // Makes a new company database file at path with every schema file run in
-// file-name order inside one transaction. Raises EDatabaseError when the
+// file-name order inside one transaction. The file carries the company
+// database stamp (platform/CompanyFileStamp.h: this system's application id
+// and the schema version kCompanyDbSchemaVersion), by which the backend
+// knows it; a file without it, or of another version, is refused. Raises EDatabaseError when the
 // file exists (it is left untouched) or a statement fails; then the half-made
 // file is removed and the error names the path, the schema file, the
 // statement's number and line, and the statement.
@@ -33,6 +36,8 @@ std::vector<std::string> CompanyTableNames();
 // The connection string that opens the company database file at path. The
 // path is quoted, so that no character of it can add a setting.
 std::string CompanyConnectionString(const std::string& path);
+// The same for reading only: nothing is written to the file.
+std::string CompanyReadOnlyConnectionString(const std::string& path);
 
 // Removes a database file with the files its engine keeps beside it while
 // it is open (write-ahead log, shared memory, rollback journal).

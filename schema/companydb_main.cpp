@@ -1,4 +1,4 @@
-// companydb: makes and shows company database files (see CompanyDbCommand.h).
+// companydb: makes, shows and changes company database files (see CompanyDbCommand.h).
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCompanyDbCommand(args, std::cout, std::cerr);
+  return RunCompanyDbCommand(args, std::cin, std::cout, std::cerr);
 }

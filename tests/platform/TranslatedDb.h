@@ -1,38 +1,52 @@
 #pragma once
-// An in-memory SQLite database with the system's SQL functions, on which MS
-// SQL text runs after translation: what a statement of the system gives on
-// the embedded database.
+// An in-memory SQLite database (or a given file) with the system's SQL
+// functions, on which MS SQL text runs after translation with the catalog of
+// its live schema: what a statement of the system gives on the embedded
+// database.
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/MsSqlTranslator.h"
+#include "platform/SqliteCatalog.h"
 #include "platform/SqliteFunctions.h"
 
 using SqlValue = std::variant<std::nullptr_t, long long, double, std::string>;
 
 class TranslatedDb {
  public:
-  TranslatedDb() {
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open :memory:");
+  explicit TranslatedDb(const std::string& path = ":memory:") {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
     RegisterSqliteFunctions(db_);
+    catalog_ = std::make_unique<SqliteCatalog>(db_);
   }
-  ~TranslatedDb() { sqlite3_close(db_); }
+  ~TranslatedDb() {
+    catalog_.reset();
+    sqlite3_close(db_);
+  }
   TranslatedDb(const TranslatedDb&) = delete;
   TranslatedDb& operator=(const TranslatedDb&) = delete;
 
   sqlite3* Handle() const { return db_; }
+
+  // The catalog of the database's tables as they are now.
+  const SqlCatalog* Catalog() {
+    catalog_->Invalidate();
+    return catalog_.get();
+  }
+  TranslatedSql Translate(const std::string& msSql) { return TranslateMsSql(msSql, Catalog()); }
 
   // Translates and runs an MS SQL text (parameters bound by name, in the
   // order of `params` = the translation's paramNames). Returns the rows of
   // its last statement: columns joined by '|', rows by ';', NULL as "NULL".
   // A SQLite error raises std::runtime_error naming the SQLite statement.
   std::string Run(const std::string& msSql, const std::vector<SqlValue>& params = {}) {
-    const TranslatedSql translated = TranslateMsSql(msSql);
+    const TranslatedSql translated = Translate(msSql);
     std::string rows;
     for (const std::string& sql : translated.statements) rows = RunSqlite(sql, params);
     return rows;
@@ -40,7 +54,7 @@ class TranslatedDb {
 
   // The first column of the first row of an MS SQL query, as a double.
   double Real(const std::string& msSql) {
-    const TranslatedSql translated = TranslateMsSql(msSql);
+    const TranslatedSql translated = Translate(msSql);
     if (translated.statements.size() != 1) throw std::runtime_error("not one statement: " + msSql);
     sqlite3_stmt* stmt = Prepare(translated.statements[0]);
     double value = 0;
@@ -76,6 +90,7 @@ class TranslatedDb {
 
  private:
   sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteCatalog> catalog_;
   std::vector<std::string> columns_;
 
   sqlite3_stmt* Prepare(const std::string& sql) {

@@ -12,3 +12,7 @@ std::string CompanyDbProgram() {
 }
 
 CompanyDbRun RunCompanyDb(const std::vector<std::string>& args) { return RunProgram(CompanyDbProgram(), args); }
+
+CompanyDbRun RunCompanyDbWithInput(const std::vector<std::string>& args, const std::string& input) {
+  return RunProgramWithInput(CompanyDbProgram(), args, input);
+}

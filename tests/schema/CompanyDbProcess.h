@@ -13,3 +13,5 @@ std::string CompanyDbProgram();
 
 // Runs the program with the arguments (no shell involved) and waits for it.
 CompanyDbRun RunCompanyDb(const std::vector<std::string>& args);
+// The same with `input` as its standard input.
+CompanyDbRun RunCompanyDbWithInput(const std::vector<std::string>& args, const std::string& input);

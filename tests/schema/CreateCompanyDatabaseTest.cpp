@@ -12,17 +12,11 @@
 #include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"
 #include "schema/CompanySchema.h"
+#include "fixtures/TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(CreateCompanyDatabaseTest, AFailingStatementLeavesNoFileAndIsNamed) {
   const std::vector<SchemaFile> files = {
@@ -54,7 +48,7 @@ TEST(CreateCompanyDatabaseTest, AnExistingFileIsRefusedAndLeftAsItWas) {
   const std::string path = scratch.File("company.db");
   { std::ofstream(path, std::ios::binary) << "not to be touched"; }
   EXPECT_THROW(CreateCompanyDatabase(path), EDatabaseError);
-  EXPECT_EQ(ReadFile(path), "not to be touched");
+  EXPECT_EQ(ReadWholeFile(path), "not to be touched");
 }
 
 TEST(CreateCompanyDatabaseTest, AnUnclosedLiteralNamesTheFileAndLine) {

@@ -13,6 +13,7 @@
 #include "CompanyDbProcess.h"
 #include "ScratchDir.h"
 #include "platform/AsciiText.h"
+#include "platform/SqlDeclaredType.h"
 
 namespace {
 
@@ -205,13 +206,13 @@ TEST_F(SchemaTablesTest, NamedColumnsHaveTheirKind) {
     for (const std::string& name : Columns(spec.texts)) {
       SCOPED_TRACE(name);
       ASSERT_EQ(columns.count(name), 1u);
-      EXPECT_EQ(columns.at(name).type, "TEXT");
+      EXPECT_TRUE(IsTextColumnType(ReadDeclaredType(columns.at(name).type))) << columns.at(name).type;
       EXPECT_EQ(columns.at(name).collation, "RTRIM");
     }
     for (const std::string& name : Columns(spec.numbers)) {
       SCOPED_TRACE(name);
       ASSERT_EQ(columns.count(name), 1u);
-      EXPECT_EQ(columns.at(name).type, "REAL");
+      EXPECT_EQ(ReadDeclaredType(columns.at(name).type).kind, SqlColumnType::Kind::Numeric) << columns.at(name).type;
     }
     for (const std::string& name : Columns(spec.others)) {
       EXPECT_EQ(columns.count(name), 1u) << name;
@@ -220,16 +221,22 @@ TEST_F(SchemaTablesTest, NamedColumnsHaveTheirKind) {
 }
 
 // No column anywhere has the engine's integer or numeric affinity (which
-// stores 10.0 as 10 and makes 10/4 = 2), and every text compares without
-// trailing blanks.
+// stores 10.0 as 10 and makes 10/4 = 2): every number is a REAL_NUMERIC(p,s)
+// column that keeps its precision and scale, and every text is a CHAR(n) or
+// VARCHAR(n) column that compares without trailing blanks.
 TEST_F(SchemaTablesTest, EveryColumnIsRealOrTrimmedText) {
   DatabaseFile db(*path_);
   for (const std::string& table : db.Tables()) {
     for (const auto& [name, info] : db.ColumnsOf(table)) {
       SCOPED_TRACE(table + "." + name);
-      EXPECT_TRUE(info.type == "REAL" || info.type == "TEXT") << info.type;
-      if (info.type == "TEXT") {
+      const SqlColumnType type = ReadDeclaredType(info.type);
+      EXPECT_TRUE(type.kind == SqlColumnType::Kind::Numeric || IsTextColumnType(type)) << info.type;
+      EXPECT_EQ(info.type.find("INT"), std::string::npos) << info.type;  // SQLite's rule for integer affinity
+      if (IsTextColumnType(type)) {
+        EXPECT_GT(type.length, 0) << info.type;
         EXPECT_EQ(info.collation, "RTRIM");
+      } else {
+        EXPECT_EQ(info.type.rfind("REAL_", 0), 0u) << info.type;  // REAL affinity
       }
     }
   }
@@ -240,10 +247,14 @@ TEST_F(SchemaTablesTest, EveryTableHasTheAuditColumnsWithDefaults) {
   for (const std::string& table : db.Tables()) {
     SCOPED_TRACE(table);
     const auto columns = db.ColumnsOf(table);
-    for (const char* name : {"COMPANY", "CREATOR", "USR_GROUP", "CREATE_DATE", "MODIFIER", "MODI_DATE", "FLAG"}) {
+    const std::pair<const char*, const char*> audit[] = {
+        {"COMPANY", "CHAR(20)"},  {"CREATOR", "CHAR(10)"},   {"USR_GROUP", "CHAR(10)"},     {"CREATE_DATE", "CHAR(17)"},
+        {"MODIFIER", "CHAR(10)"}, {"MODI_DATE", "CHAR(17)"}, {"FLAG", "REAL_NUMERIC(3,0)"},
+    };
+    for (const auto& [name, type] : audit) {
       SCOPED_TRACE(name);
       ASSERT_EQ(columns.count(name), 1u);
-      EXPECT_EQ(columns.at(name).type, std::string(name) == "FLAG" ? "REAL" : "TEXT");
+      EXPECT_EQ(columns.at(name).type, type);
       EXPECT_TRUE(columns.at(name).hasDefault);
     }
   }

@@ -1,0 +1,47 @@
+#pragma once
+// How a SQLite connection waits for a lock that another process or
+// connection holds (in practice the database file's write lock: with the
+// write-ahead log readers never wait for a writer). The wait is a busy
+// handler of short sleeps, up to the connection's lock wait; a wait that
+// lasts longer than about a second is told once on standard error (which
+// file, for how long at most, which setting sets the wait), so that a run
+// that stands still says why. When the wait runs out the statement fails
+// with SQLITE_BUSY, and GiveUpMessage says which lock, how long it waited
+// and which setting to raise.
+#include <chrono>
+#include <string>
+
+struct sqlite3;
+
+class SqliteBusyWait {
+ public:
+  // path: the database file; limitMs: the longest wait for one lock;
+  // setting: what sets the wait, as a user finds it ("MainCommandTimeOut
+  // of the server profile ..."), for the messages.
+  SqliteBusyWait(std::string path, int limitMs, std::string setting);
+
+  // Installs the handler on db (in place of a busy timeout); this object
+  // must live as long as db.
+  void Install(sqlite3* db);
+
+  // The message for a statement that failed with SQLITE_BUSY (rc the
+  // extended result code); takes the length of the wait that gave up.
+  std::string GiveUpMessage(int rc);
+
+  // After this long a wait is told on standard error.
+  static constexpr std::chrono::milliseconds kTellAfter{1000};
+
+ private:
+  std::string path_;
+  int limitMs_;
+  std::string setting_;
+  std::chrono::steady_clock::time_point start_{};
+  bool told_ = false;
+  long long lastWaitMs_ = -1;  // how long the last wait lasted before it gave up
+
+  static int Handler(void* self, int count);
+  int Wait(int count);
+};
+
+// A duration in milliseconds as a user reads it: "2 s", "1.5 s", "250 ms".
+std::string DescribeWait(long long ms);
