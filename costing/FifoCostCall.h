@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CharValue.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
@@ -91,8 +92,10 @@ class TFifoCostCall {
     int LA005 = 0;
     double LA011 = 0;
     std::array<double, 4> Elements{};  // LA017, LA018, LA019, LA020
-    // The write-off key of the issue: LA004 + LA022 + LA008.
-    std::string Key() const { return LA004 + LA022 + LA008; }
+    // The write-off key of the issue: LA004 + LA022 + LA008 as the server
+    // joins the three CHAR columns, each padded to its width (8, 9, 4), as a
+    // statement builds the layer key of a receipt.
+    std::string Key() const { return PadCharValue(LA004, 8) + PadCharValue(LA022, 9) + PadCharValue(LA008, 4); }
   };
   IssueLine Issue;
 

@@ -6,17 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/CharValue.h"
 #include "platform/SqliteFunctionArgs.h"
 
 namespace {
 
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
-std::size_t CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += StartsCharacter(c) ? 1 : 0;
-  return count;
-}
+// Counted as the C++ code counts a CHAR value it pads (platform/CharValue.h).
+std::size_t CharCount(std::string_view text) { return Utf8CharCount(text); }
 
 // The byte offset of character `index` (0-based) of text, or its size when
 // the text has fewer characters.

@@ -69,7 +69,7 @@ class FifoEndToEndTest : public ::testing::Test {
   }
   // The layers of a month: LF005|LF003|LF004|LF008|LF009|LF010|LF011|LF020|LF021, by key.
   std::vector<std::string> Layers(const std::string& item, const std::string& ym) {
-    return Rows("SELECT TRIM(LF005), LF003, LF004, LF008, LF009, LF010, LF011, LF020, LF021 FROM INVLF WHERE LF001='" +
+    return Rows("SELECT RTRIM(LF005), LF003, LF004, LF008, LF009, LF010, LF011, LF020, LF021 FROM INVLF WHERE LF001='" +
                 item + "' AND LF002='" + ym + "' ORDER BY LF005");
   }
   // Everything the costing writes, for the re-run comparison.
@@ -94,7 +94,7 @@ class FifoEndToEndTest : public ::testing::Test {
   // so the ending unit costs are 8 and 2 (10).
   void May(const std::string& item = "F3") {
     Item(item, "3");
-    Opening(item, "202405", "202404200001", 10, 50);
+    Opening(item, "202405", "20240420         0001", 10, 50);
     Line(item, "R10", item + "R1", "20240505", 1, 5, 30);
     Line(item, "R10", item + "R2", "20240515", 1, 10, 80, 20);
     Line(item, "I20", item + "I1", "20240508", -1, 8);
@@ -107,7 +107,7 @@ class FifoEndToEndTest : public ::testing::Test {
   // Lot B receives 5 worth 25 and issues 1 = 5, leaving 4 worth 20.
   void LotMonth() {
     Item("L4", "4", {"A", "B"});
-    Opening("L4", "202405", "202404200001", 2, 6, "A");
+    Opening("L4", "202405", "20240420         0001", 2, 6, "A");
     Line("L4", "R10", "L4RA", "20240503", 1, 3, 12, 0, "A");
     Line("L4", "R10", "L4RB", "20240504", 1, 5, 25, 0, "B");
     Line("L4", "I20", "L4IA", "20240510", -1, 4, 0, 0, "A");
@@ -133,9 +133,9 @@ TEST_F(FifoEndToEndTest, AMonthAcrossLayersCostsTheIssuesAndCarriesTheRestForwar
   // The opening layer stays with nothing left; R1, used up, is not stored;
   // R2 is stored with its remainder.
   EXPECT_EQ(Layers("F3", "202405"),
-            (std::vector<std::string>{"202404200001|10|50|0|0|0|0|50|0", "202405150001|0|0|7|70|56|14|0|0"}));
+            (std::vector<std::string>{"20240420         0001|10|50|0|0|0|0|50|0", "20240515         0001|0|0|7|70|56|14|0|0"}));
   // The next month opens with R2's remainder.
-  EXPECT_EQ(Layers("F3", "202406"), (std::vector<std::string>{"202405150001|7|70|0|0|0|0|56|14"}));
+  EXPECT_EQ(Layers("F3", "202406"), (std::vector<std::string>{"20240515         0001|7|70|0|0|0|0|56|14"}));
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM INVLG WHERE LG001='F3' AND LG002='202405'"),
             (std::vector<std::string>{"5"}));
 }
@@ -163,8 +163,8 @@ TEST_F(FifoEndToEndTest, TheMonthLoopCostsTheNextMonthOnTheCarriedLayers) {
   EXPECT_EQ(Issue("F3I4"), "10|20|16|4");
   EXPECT_EQ(Month("F3", "202405"), "10|8|2");
   EXPECT_EQ(Month("F3", "202406"), "10|8|2");
-  EXPECT_EQ(Layers("F3", "202406"), (std::vector<std::string>{"202405150001|7|70|5|50|40|10|56|14"}));
-  EXPECT_EQ(Layers("F3", "202407"), (std::vector<std::string>{"202405150001|5|50|0|0|0|0|40|10"}));
+  EXPECT_EQ(Layers("F3", "202406"), (std::vector<std::string>{"20240515         0001|7|70|5|50|40|10|56|14"}));
+  EXPECT_EQ(Layers("F3", "202407"), (std::vector<std::string>{"20240515         0001|5|50|0|0|0|0|40|10"}));
 }
 
 // Kind "4" (LotMonth): each lot is costed on its own layers; the month row
@@ -176,7 +176,7 @@ TEST_F(FifoEndToEndTest, KindFourCostsEachLotAndAveragesTheLayersOfAllLots) {
   EXPECT_EQ(Issue("L4IA"), "3.5|14|14|0");
   EXPECT_EQ(Issue("L4IB"), "5|5|5|0");
   EXPECT_EQ(Month("L4", "202405"), "4.8|4.8|0");
-  EXPECT_EQ(Rows("SELECT TRIM(LF007), LF003, LF004 FROM INVLF WHERE LF001='L4' AND LF002='202406' ORDER BY LF007"),
+  EXPECT_EQ(Rows("SELECT RTRIM(LF007), LF003, LF004 FROM INVLF WHERE LF001='L4' AND LF002='202406' ORDER BY LF007"),
             (std::vector<std::string>{"A|1|4", "B|4|20"}));
 }
 

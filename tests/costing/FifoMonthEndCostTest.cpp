@@ -5,6 +5,7 @@
 // costs, the returns of earlier sales, the shortage row and the failure
 // paths with their rollback. Unit-cost decimals 4, amount decimals 2.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -176,9 +177,9 @@ TEST_F(FifoMonthEndCostTest, ADecimalsTextOrYearMonthThatIsNoNumberRaisesBeforeA
 TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNextMonth) {
   Item("P1");
   Item("P2");
-  Layer("P1", "202405", "202404200001", 10, 100, 80, 20);
+  Layer("P1", "202405", "20240420         0001", 10, 100, 80, 20);
   Layer("P1", "202405", "STALE-RECEIPT", 9, 9, 9, 0, "", "20240510");
-  Layer("P1", "202406", "202404200001", 7, 7, 7, 0);
+  Layer("P1", "202406", "20240420         0001", 7, 7, 7, 0);
   Layer("P1", "202407", "LATER", 1, 1, 1, 0);
   Line("P1", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 50, .e2 = 10,
               .la022 = "X1"});
@@ -191,13 +192,13 @@ TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNex
   const Variant r = Cost("P1");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Layers("P1"), (Rows{
-                              "202405|202404200001|10|100||10|100|80|20|20240420||80|20",
-                              "202405|20240503X10001|0|0||5|60|50|10|20240503|X1|0|0",
-                              "202406|202404200001|10|100||0|0|0|0|20240420||80|20",
-                              "202406|20240503X10001|5|60||0|0|0|0|20240503|X1|50|10",
+                              "202405|20240420         0001|10|100||10|100|80|20|20240420||80|20",
+                              "202405|20240503X1       0001|0|0||5|60|50|10|20240503|X1|0|0",
+                              "202406|20240420         0001|10|100||0|0|0|0|20240420||80|20",
+                              "202406|20240503X1       0001|5|60||0|0|0|0|20240503|X1|50|10",
                           }));
   EXPECT_EQ(Committed("SELECT LF014, LF015, LF016, LF019 FROM INVLF WHERE LF001 = 'P1' AND LF002 = '202406' "
-                      "AND LF005 = '20240503X10001'"),
+                      "AND LF005 = '20240503X1       0001'"),
             Rows{"RC|R0001|0001|n-R0001"});
   EXPECT_NEAR(r[2].AsDouble(), 130.0 / 15, 1e-9);
   EXPECT_NEAR(r[3].AsDouble(), 2.0, 1e-9);
@@ -217,7 +218,7 @@ TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNex
 
 TEST_F(FifoMonthEndCostTest, WithFlagBOtherThanYNoLayerOfTheNextMonthIsWritten) {
   Item("P1");
-  Layer("P1", "202405", "202404200001", 10, 100, 80, 20);
+  Layer("P1", "202405", "20240420         0001", 10, 100, 80, 20);
   Line("P1", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 60});
   const Variant r = Cost("P1", "202405", "", "N");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
@@ -235,7 +236,7 @@ TEST_F(FifoMonthEndCostTest, DecemberCarriesIntoJanuaryOfTheNextYear) {
   const Variant r = Cost("D1", "202412");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Committed("SELECT LF002, LF005, LF003, LF008 FROM INVLF WHERE LF001 = 'D1' ORDER BY LF002"),
-            (Rows{"202412|202412310001|0|2", "202501|202412310001|2|0"}));
+            (Rows{"202412|20241231         0001|0|2", "202501|20241231         0001|2|0"}));
   EXPECT_NEAR(r[2].AsDouble(), 4.0, 1e-12);
 }
 
@@ -247,7 +248,7 @@ TEST_F(FifoMonthEndCostTest, AReceiptWithNothingLeftIsNotStored) {
   Line("Z1", {.type = "RC", .doc = "R0002", .date = "20240504", .amount = 5, .e2 = 5});
   const Variant r = Cost("Z1", "202405", "", "N");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
-  EXPECT_EQ(Layers("Z1"), Rows{"202405|202405040001|0|0||0|5|0|5|20240504||0|0"});
+  EXPECT_EQ(Layers("Z1"), Rows{"202405|20240504         0001|0|0||0|5|0|5|20240504||0|0"});
   EXPECT_EQ(r[3].AsDouble(), 0.0) << "no quantity: the unit costs are 0";
 }
 
@@ -289,7 +290,7 @@ TEST_F(FifoMonthEndCostTest, CategoriesOfSignedLinesCountByTheSignOfLA005) {
     switch (c.role) {
       case kLayer:
         EXPECT_EQ(r[0].AsString(), "Y") << r[1].AsString();
-        EXPECT_EQ(layers, Rows{"202405|202405100001|0|0||2|6|6|0|20240510||0|0"});
+        EXPECT_EQ(layers, Rows{"202405|20240510         0001|0|0||2|6|6|0|20240510||0|0"});
         break;
       case kNone:
         EXPECT_EQ(r[0].AsString(), "Y") << r[1].AsString();
@@ -330,7 +331,7 @@ TEST_F(FifoMonthEndCostTest, EndingUnitCostsCountThePackingUnitQuantity) {
     if (std::string(c.unit) != "") {
       m.db.Insert("INVMD", {{"MD001", c.item}, {"MD002", c.unit}, {"MD003", c.md003}, {"MD004", c.md004}});
     }
-    Layer(c.item, "202405", "202404200001", 2.006, 50, 50, 0);
+    Layer(c.item, "202405", "20240420         0001", 2.006, 50, 50, 0);
     const Variant r = Cost(c.item, "202405", "", "N", c.sys024);
     ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
     EXPECT_NEAR(r[2].AsDouble(), c.cost, 1e-9);
@@ -381,9 +382,9 @@ TEST_F(FifoMonthEndCostTest, ReturnsOfEarlierSalesTakeTheSaleUnitCost) {
     const Variant r = Cost("R", "202405", "", "N");
     ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
     EXPECT_EQ(Layers("R"), (Rows{
-                               "202405|202405100001|0|0||4|30|24|6|20240510||0|0",
-                               "202405|202405110001|0|0||2|3|3|0|20240511||0|0",
-                               "202405|202405120001|0|0||1|0|0|0|20240512||0|0",
+                               "202405|20240510         0001|0|0||4|30|24|6|20240510||0|0",
+                               "202405|20240511         0001|0|0||2|3|3|0|20240511||0|0",
+                               "202405|20240512         0001|0|0||1|0|0|0|20240512||0|0",
                            }));
     EXPECT_EQ(Committed("SELECT LA007, LA012, LA013, LA017, LA018 FROM INVLA WHERE LA006 = 'RT' ORDER BY LA007"),
               (Rows{"R0001|7.5|30|24|6", "R0002|0|3|3|0", "R0003|0|0|0|0"}));
@@ -397,21 +398,21 @@ TEST_F(FifoMonthEndCostTest, ReturnsOfEarlierSalesTakeTheSaleUnitCost) {
 // and the clean-up leaves the other lot's rows alone.
 TEST_F(FifoMonthEndCostTest, TheLotFormWorksOnTheLotOnly) {
   Item("L", "4");
-  Layer("L", "202405", "202404200001", 2, 20, 20, 0, "L1");
-  Layer("L", "202405", "202404210001", 3, 60, 60, 0, "L2");
-  Layer("L", "202406", "202404210001", 3, 60, 0, 0, "L2");
+  Layer("L", "202405", "20240420         0001", 2, 20, 20, 0, "L1");
+  Layer("L", "202405", "20240421         0001", 3, 60, 60, 0, "L2");
+  Layer("L", "202406", "20240421         0001", 3, 60, 0, 0, "L2");
   Layer("L", "202406", "STALE", 1, 1, 1, 0, "L1");
   Line("L", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 2, .amount = 40, .e1 = 40, .lot = "L1"});
   Line("L", {.type = "RC", .doc = "R0002", .date = "20240504", .qty = 5, .amount = 50, .e1 = 50, .lot = "L2"});
   const Variant r = Cost("L", "202405", "L1");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Layers("L"), (Rows{
-                             "202405|202404200001|2|20|L1|2|20|20|0|20240420||20|0",
-                             "202405|202404210001|3|60|L2|0.5|1|1|0|20240420||60|0",
-                             "202405|202405030001|0|0|L1|2|40|40|0|20240503||0|0",
-                             "202406|202404200001|2|20|L1|0|0|0|0|20240420||20|0",
-                             "202406|202404210001|3|60|L2|0.5|1|1|0|20240420||0|0",
-                             "202406|202405030001|2|40|L1|0|0|0|0|20240503||40|0",
+                             "202405|20240420         0001|2|20|L1|2|20|20|0|20240420||20|0",
+                             "202405|20240421         0001|3|60|L2|0.5|1|1|0|20240420||60|0",
+                             "202405|20240503         0001|0|0|L1|2|40|40|0|20240503||0|0",
+                             "202406|20240420         0001|2|20|L1|0|0|0|0|20240420||20|0",
+                             "202406|20240421         0001|3|60|L2|0.5|1|1|0|20240420||0|0",
+                             "202406|20240503         0001|2|40|L1|0|0|0|0|20240503||40|0",
                          }));
   EXPECT_NEAR(r[2].AsDouble(), 60.0 / 4, 1e-9);
   const std::string log = r[1].AsString();
@@ -444,7 +445,7 @@ TEST_F(FifoMonthEndCostTest, AShortageWritesOneRowCommitsAndAnswersE) {
     EXPECT_FALSE(Holds(log, kClosed));
     const Rows rows = WriteOffs("S");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|') + 1), "202405|20240510Q0001|S1|I0001|0001|20240510|00000000||0|0|");
+    EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|') + 1), "202405|20240510Q        0001|S1|I0001|0001|20240510|00000000||0|0|");
     EXPECT_EQ(rows[0].substr(rows[0].rfind('|') + 1).rfind(kShortageNote, 0), 0u) << rows[0];
   }
   // A row of the issue's key dated before the month survives the clean-up:
@@ -463,16 +464,16 @@ TEST_F(FifoMonthEndCostTest, AShortageWritesOneRowCommitsAndAnswersE) {
 // earlier month removes what the later month added.
 TEST_F(FifoMonthEndCostTest, ARerunLeavesTheSameLayersAndWriteOffs) {
   Item("P");
-  Layer("P", "202405", "202404200001", 10, 100, 80, 20);
+  Layer("P", "202405", "20240420         0001", 10, 100, 80, 20);
   Line("P", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 50, .e2 = 10});
   Line("P", {.type = "RC", .doc = "R0002", .date = "20240603", .qty = 1, .amount = 6, .e1 = 6});
   // Write-offs of a former run: one of the month (removed with its element
   // rows), one of April (kept with its element rows).
   m.db.Insert("INVLG", {{"LG001", "P"}, {"LG002", "202405"}, {"LG003", "K5"}, {"LG004", "S1"}, {"LG005", "I5"},
-                        {"LG006", "0001"}, {"LG007", "20240515"}, {"LG009", "202404200001"}, {"LG012", "RC"},
+                        {"LG006", "0001"}, {"LG007", "20240515"}, {"LG009", "20240420         0001"}, {"LG012", "RC"},
                         {"LG013", "R5"}, {"LG014", "0001"}});
   m.db.Insert("INVLG", {{"LG001", "P"}, {"LG002", "202404"}, {"LG003", "K4"}, {"LG004", "S1"}, {"LG005", "I4"},
-                        {"LG006", "0001"}, {"LG007", "20240415"}, {"LG009", "202404100001"}, {"LG012", "RC"},
+                        {"LG006", "0001"}, {"LG007", "20240415"}, {"LG009", "20240410         0001"}, {"LG012", "RC"},
                         {"LG013", "R4"}, {"LG014", "0001"}});
   m.db.Insert("INVLM", {{"LM001", "202405"}, {"LM002", "S1"}, {"LM003", "I5"}, {"LM004", "0001"}, {"LM010", "RC"},
                         {"LM011", "R5"}, {"LM012", "0001"}});
@@ -498,6 +499,8 @@ TEST_F(FifoMonthEndCostTest, ARerunLeavesTheSameLayersAndWriteOffs) {
 // A failing statement ends the call with "N" and rolls back what the call
 // did: the later month's layer that Step 2 deleted is back.
 TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
+  // The database is broken and repaired on a session of its own, in SQLite's
+  // text: renaming a table has no statement the system's SQL may write.
   struct Case {
     const char* name;
     const char* breakSql;
@@ -510,7 +513,7 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
       {"returns", "ALTER TABLE COPTJ RENAME TO COPTJ_X", "ALTER TABLE COPTJ_X RENAME TO COPTJ",
        "       Error: 获得入库队列中查找销货为之前期间的销退单失败！"},
       // Two receipts at one warehouse cannot both be stored under this index.
-      {"layers stored", "CREATE UNIQUE INDEX FAIL_K ON INVLF (LF001, LF002, LF006)", "DROP INDEX INVLF.FAIL_K",
+      {"layers stored", "CREATE UNIQUE INDEX FAIL_K ON INVLF (LF001, LF002, LF006)", "DROP INDEX FAIL_K",
        "Error: "},
       // The transfer documents' totals cannot be written.
       {"transfer lines", "ALTER TABLE INVTA RENAME TO INVTA_X", "ALTER TABLE INVTA_X RENAME TO INVTA",
@@ -524,11 +527,17 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
   m.db.Exec("UPDATE INVLA SET LA014 = '4', LA015 = 'N' WHERE LA007 = 'T0001'");
   Layer("F", "202407", "LATER", 1, 1, 1, 0);
   const Rows before = Layers("F");
+  auto onTheFile = [&](const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(m.db.Path().c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m.db.Exec(c.breakSql);
+    onTheFile(c.breakSql);
     const Variant r = Cost("F");
-    m.db.Exec(c.repairSql);
+    onTheFile(c.repairSql);
     EXPECT_EQ(r[0].AsString(), c.status);
     EXPECT_TRUE(Holds(r[1].AsString(), c.text)) << r[1].AsString();
     EXPECT_FALSE(Holds(r[1].AsString(), "Step8: 更新调拨单的成本完成。")) << r[1].AsString();
@@ -545,14 +554,14 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
 // the consumed receipt is not stored, nothing is carried forward.
 TEST_F(FifoMonthEndCostTest, FullyConsumedLayers) {
   Item("W");
-  Layer("W", "202405", "202404200001", 2, 20, 20, 0);
+  Layer("W", "202405", "20240420         0001", 2, 20, 20, 0);
   Line("W", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 3, .amount = 30, .e1 = 30});
   Line("W", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5});
   const Variant r = Cost("W");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
-  EXPECT_EQ(Layers("W"), Rows{"202405|202404200001|2|20||0|0|0|0|20240420||20|0"});
+  EXPECT_EQ(Layers("W"), Rows{"202405|20240420         0001|2|20||0|0|0|0|20240420||20|0"});
   EXPECT_EQ(Committed("SELECT LG009, LG017, LG018 FROM INVLG WHERE LG001 = 'W' ORDER BY LG009"),
-            (Rows{"202404200001|2|20", "202405030001|3|30"}));
+            (Rows{"20240420         0001|2|20", "20240503         0001|3|30"}));
   EXPECT_EQ(Committed("SELECT LA013, LA017 FROM INVLA WHERE LA007 = 'I0001'"), Rows{"50|50"});
   EXPECT_EQ(r[2].AsDouble(), 0.0);
 }
@@ -569,12 +578,12 @@ TEST_F(FifoMonthEndCostTest, AShortageAfterTakesKeepsTheTakes) {
   const Rows rows = Committed("SELECT LG009, LG017, LG019 FROM INVLG WHERE LG001 = 'W' ORDER BY LG009");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], "00000000|0|" + kShortageNote + "2.00]");
-  EXPECT_EQ(rows[1].substr(0, 15), "202405030001|3|");
+  EXPECT_EQ(rows[1].substr(0, 24), "20240503         0001|3|");
 }
 
 TEST_F(FifoMonthEndCostTest, ARerunWithIssuesLeavesTheSameRows) {
   Item("W");
-  Layer("W", "202405", "202404200001", 4, 40, 40, 0);
+  Layer("W", "202405", "20240420         0001", 4, 40, 40, 0);
   Line("W", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 3, .amount = 36, .e1 = 36});
   Line("W", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5});
   Line("W", {.type = "N1", .doc = "I0002", .date = "20240511", .dir = -1, .qty = 1, .amount = 12, .e1 = 12});
@@ -601,7 +610,7 @@ namespace {
 TEST_F(FifoMonthEndCostTest, ASecondItemMakesNoStatementReadyAgain) {
   for (const char* item : {"A1", "A2"}) {
     Item(item);
-    Layer(item, "202405", "202404200001", 2, 20, 20, 0);
+    Layer(item, "202405", "20240420         0001", 2, 20, 20, 0);
     Line(item, {.type = "RC", .doc = std::string("R") + item, .date = "20240503", .qty = 3, .amount = 30, .e1 = 30});
     Line(item, {.type = "S1", .doc = std::string("I") + item, .date = "20240510", .dir = -1, .qty = 4});
     Line(item, {.type = "N1", .doc = std::string("N") + item, .date = "20240511", .dir = -1, .qty = 1, .amount = 9,

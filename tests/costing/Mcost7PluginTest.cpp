@@ -8,32 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/ProgramRun.h"
 #include "tests/costing/CostingTestSetup.h"
-
-#ifndef MCOST_HOST_PATH
-#error "MCOST_HOST_PATH names the built host program"
-#endif
-#ifndef MCOST_MCOST7_PLUGIN_PATH
-#error "MCOST_MCOST7_PLUGIN_PATH names the built costing plug-in"
-#endif
+#include "tests/costing/HostCostingRun.h"
 
 namespace {
 
 using HostRun = ProgramRun;
-
-// Runs the host program on the costing plug-in with the batch parameters
-// given; the test's registry reaches it through the environment.
-HostRun RunCosting(const std::vector<std::string>& batchParams) {
-  std::vector<std::string> args = {"--queue", "Q1",   "--company", "C01",  "--user",
-                                   "U01",     "--database", "CO01", "--log-name", "cost"};
-  for (const std::string& p : batchParams) {
-    args.push_back("--param");
-    args.push_back(p);
-  }
-  args.push_back(MCOST_MCOST7_PLUGIN_PATH);
-  return RunProgram(MCOST_HOST_PATH, args);
-}
 
 TEST(Mcost7Plugin, TheHostRunsTheCostingAndPrintsTheClosedPeriodProblem) {
   CostingInstallation install{"mcost7-host-closed", "2", "202405"};

@@ -89,7 +89,8 @@ TEST_F(PrepareStatementsTest, LotStockRowIsInsertedAndCounted) {
   Run(*m.dm.qryINSINVML, m.dm.InsINVMLValues, {"A", "WH1", "LOC1", "LOT3", 5.0, 1.0});
   EXPECT_EQ(Run(*m.dm.qrySELINVML, m.dm.SelINVMLValues, key), Rows{"1"});
   EXPECT_EQ(m.db.Rows("SELECT ML005, ML006, ML008, ML011, COMPANY, CREATOR FROM INVML").size(), 1u);
-  EXPECT_EQ(m.db.Scalar("SELECT CONCAT(ML005, '/', ML006, '/', ML008, '/', COMPANY, '/', CREATOR) FROM INVML").AsString(),
+  EXPECT_EQ(m.db.Scalar("SELECT CONCAT(ML005, '/', ML006, '/', RTRIM(ML008), '/', RTRIM(COMPANY), '/', RTRIM(CREATOR)) "
+                        "FROM INVML").AsString(),
             "5/1//C01/U01");
 }
 

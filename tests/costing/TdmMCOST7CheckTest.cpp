@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "platform/DatabaseError.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(CostingParameters, InvalidFormsAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
-TEST(CostingParameters, ACurrencyWithoutDecimalsIsRefusedAndANonNumericDecimalIsZero) {
+TEST(CostingParameters, ACurrencyWithoutDecimalsIsRefusedAndATextDecimalIsNeverStored) {
   {
     CostingInstallation install{"cost-nulldec"};
     install.Db().Exec("UPDATE CMSMF SET MF006=NULL WHERE MF001='NTD'");
@@ -106,12 +107,14 @@ TEST(CostingParameters, ACurrencyWithoutDecimalsIsRefusedAndANonNumericDecimalIs
     ExpectNothingPreparedOrCosted(dm);
   }
   {
+    // The decimals are NUMERIC columns: a text is refused as the server's
+    // conversion error, and the run costs with the decimals stored before.
     CostingInstallation install{"cost-textdec"};
-    install.Db().Exec("UPDATE CMSMF SET MF005='x' WHERE MF001='NTD'");
+    EXPECT_THROW(install.Db().Exec("UPDATE CMSMF SET MF005='x' WHERE MF001='NTD'"), EDatabaseError);
     TdmMCOST7 dm;
     dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
     EXPECT_TRUE(dm.ValidateOk) << dm.Messages;
-    EXPECT_EQ(dm.PriceDecimals, 0);
+    EXPECT_EQ(dm.PriceDecimals, 4);
     EXPECT_EQ(dm.AmountDecimals, 2);
   }
 }

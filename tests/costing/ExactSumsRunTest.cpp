@@ -1,0 +1,100 @@
+// Costing runs through the host program and the edition 9 plug-in on months
+// whose sums are exactly 0 on the database server, though their binary
+// floating-point sums are not: what the run writes must be what the server's
+// exact decimal sums make it write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/costing/CostingTestSetup.h"
+#include "tests/costing/HostCostingRun.h"
+
+namespace {
+
+class ExactSumsRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Db().Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+    Db().Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
+    Db().Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    Db().Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}, {"MQ062", ""}});
+  }
+
+  TestCompanyDb& Db() { return install.Db(); }
+
+  void Item(const std::string& item, const std::string& kind) {
+    Db().Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "PCS"}});
+  }
+  // A ledger line of the month at W1, location LOC1.
+  void Line(const std::string& item, const std::string& type, const std::string& doc, int dir, double qty,
+            double amount, const std::string& lot = "", const std::string& day = "05") {
+    Db().Insert("INVLA", {{"LA001", item}, {"LA004", "202612" + day}, {"LA005", dir}, {"LA006", type},
+                          {"LA007", doc}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA016", lot},
+                          {"LA017", amount}, {"LA013", amount}, {"LA015", dir > 0 ? "Y" : "N"},
+                          {"LA023", "LOC1"}});
+  }
+
+  // Costs December 2026 through the host and the plug-in; the run's output.
+  std::string Cost() {
+    const ProgramRun run = RunCosting({"", "202612", "1", "", "Y", "note"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> out;
+    for (const auto& row : Db().Rows(sql)) {
+      std::string text;
+      for (const Variant& v : row) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
+      out.push_back(text);
+    }
+    return out;
+  }
+
+  CostingInstallation install{"exact-sums"};
+};
+
+TEST_F(ExactSumsRunTest, ALotWhoseMovementsNetToZeroGetsNoLotStockRow) {
+  // Lot L1 of a weighted-average item: 1.1 + 2.2 in, 3.3 out. In binary
+  // floating point 1.1 + 2.2 - 3.3 is 4.4e-16, so the lot stock's HAVING
+  // SUM(...) <> 0 would keep the lot and write an INVML row of 0 stock; the
+  // server's sum is exactly 0 and writes none.
+  Item("A", "2");
+  Line("A", "R10", "R1", 1, 1.1, 11, "L1", "02");
+  Line("A", "R10", "R2", 1, 2.2, 22, "L1", "03");
+  Line("A", "I20", "I1", -1, 3.3, 0, "L1", "04");
+  const std::string out = Cost();
+  EXPECT_EQ(Rows("SELECT ML001, ML002, ML003, ML004, ML005 FROM INVML"), std::vector<std::string>{}) << out;
+  // (0 + 11 + 22) / (1.1 + 2.2) = 10 a unit; 3.3 issued cost 33; nothing is left.
+  EXPECT_EQ(Rows("SELECT LA012, LA013 FROM INVLA WHERE LA007='I1'"), std::vector<std::string>{"10|33"}) << out;
+  EXPECT_EQ(Rows("SELECT MC001, MC002, MC007, MC008 FROM INVMC"), std::vector<std::string>{"A|W1|0|0"}) << out;
+}
+
+TEST_F(ExactSumsRunTest, ATransferLineOverLayersThatNetToZeroKeepsItsCost) {
+  // FIFO item F: an opening layer of -0.3 (-25), receipts of 0.1 (10) and
+  // 0.2 (20) and no issue, so the month's layers remain -0.3, 0.1 and 0.2. A transfer
+  // line outside costing takes its unit cost from the layers only when their
+  // quantities do not sum to 0: 0.1 + 0.2 - 0.3 is 2.8e-17 in binary floating
+  // point (a unit cost of 5 / 2.8e-17 = 1.8e17), exactly 0 on the server, so
+  // the line keeps the cost it had.
+  Item("F", "3");
+  Line("F", "R10", "R1", 1, 0.1, 10, "", "02");
+  Line("F", "R10", "R2", 1, 0.2, 20, "", "03");
+  Db().Insert("INVLF", {{"LF001", "F"}, {"LF002", "202612"}, {"LF003", -0.3}, {"LF004", -25.0},
+                        {"LF005", "20261101OPEN     0001"}, {"LF006", "W1"}, {"LF007", ""}, {"LF020", -25.0},
+                        {"LF014", "R10"}, {"LF015", "OPEN"}, {"LF016", "0001"}, {"LF017", "20261101"}});
+  for (int dir : {-1, 1}) {
+    Db().Insert("INVLA", {{"LA001", "F"}, {"LA004", "20261210"}, {"LA005", dir}, {"LA006", "T12"},
+                          {"LA007", "T1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1.0}, {"LA014", "4"},
+                          {"LA015", "N"}, {"LA012", 7.0}, {"LA013", 7.0}, {"LA017", 7.0}});
+  }
+  const std::string out = Cost();
+  EXPECT_EQ(Rows("SELECT SUM(LF008) FROM INVLF WHERE LF001='F' AND LF002='202612'"), std::vector<std::string>{"0"})
+      << out;
+  EXPECT_EQ(Rows("SELECT LA005, LA012, LA013 FROM INVLA WHERE LA007='T1' ORDER BY LA005"),
+            (std::vector<std::string>{"-1|7|7", "1|7|7"}))
+      << out;
+}
+
+}  // namespace
