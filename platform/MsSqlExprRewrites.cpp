@@ -16,10 +16,13 @@
 // - Trailing blanks: a comparison (= <> != < > <= >=), IN, BETWEEN or simple
 //   CASE whose left operand is not a plain column (and, for a comparison,
 //   neither is the right one) gets COLLATE RTRIM after its left operand; so
-//   do GROUP BY and ORDER BY items and the select items of SELECT DISTINCT
-//   that are not plain columns or ordinals. A plain column carries COLLATE
-//   RTRIM already, and an explicit one would make its index unusable; a value
-//   that is surely a number (or NULL) is never compared as a text.
+//   do GROUP BY and ORDER BY items, the argument of MIN, MAX and
+//   COUNT(DISTINCT ..), and the select items of SELECT DISTINCT and of the
+//   members of a UNION (without ALL) that are not plain columns or ordinals:
+//   SQLite compares the values of an aggregate and of a UNION with the
+//   collation of the expression they come from. A plain column carries
+//   COLLATE RTRIM already, and an explicit one would make its index unusable;
+//   a value that is surely a number (or NULL) is never compared as a text.
 // - A select item without an alias that the pass changes keeps its column
 //   name: AS "<its text as written>".
 // - Number literals must keep their value as SQLite reads them.
@@ -133,7 +136,11 @@ bool EndsListClause(const SqlTok& t) {
 
 enum class Ctx { Plain, Text };
 enum class TextArgs { None, First, All };
-enum class RunMode { Plain, Text, CaseResults };
+// How a run is read: Text, its one expression's text is used; CaseResults,
+// the inside of a CASE whose result's text is used; Compared, its one
+// expression (after DISTINCT or ALL) is compared as a text (the argument of
+// MIN, MAX or COUNT(DISTINCT ..)).
+enum class RunMode { Plain, Text, CaseResults, Compared };
 
 // What the emission adds to an expression item of a run.
 struct Mark {
@@ -222,7 +229,7 @@ class ExprRewriter {
     const std::vector<SqlRunItem> items = parser_.ParseRun(from, to);
     std::vector<Mark> marks(items.size());
     MarkTexts(items, mode, marks);
-    MarkComparisons(items, caseBody, marks);
+    MarkComparisons(items, caseBody, mode, marks);
     MarkClauses(items, marks);
     int current = level;
     for (std::size_t k = 0; k < items.size(); ++k) {
@@ -258,8 +265,14 @@ class ExprRewriter {
     }
   }
 
-  void MarkComparisons(const std::vector<SqlRunItem>& items, bool caseBody, std::vector<Mark>& marks) const {
+  void MarkComparisons(const std::vector<SqlRunItem>& items, bool caseBody, RunMode mode,
+                       std::vector<Mark>& marks) const {
     const std::size_t n = items.size();
+    if (mode == RunMode::Compared) {
+      const std::size_t k = n == 2 && !items[0].isExpr ? 1 : 0;
+      if (n == k + 1 && items[k].isExpr && NeedsRtrim(items[k].expr)) marks[k].collate = true;
+      return;
+    }
     // CASE x WHEN y: x = y.
     if (caseBody && n >= 2 && items[0].isExpr && NeedsRtrim(items[0].expr)) marks[0].collate = true;
     for (std::size_t k = 1; k < n; ++k) {
@@ -290,6 +303,9 @@ class ExprRewriter {
     auto raw = [&](std::size_t k, std::string_view word) {
       return k < n && !items[k].isExpr && IsWord(t_[items[k].token], word);
     };
+    // A UNION without ALL removes the rows of all its members that are equal.
+    bool unionDistinct = false;
+    for (std::size_t k = 0; k < n && !unionDistinct; ++k) unionDistinct = raw(k, "UNION") && !raw(k + 1, "ALL");
     auto finish = [&](std::size_t end) {
       if (start >= end || !items[start].isExpr) return;
       const SqlExpr& e = items[start].expr;
@@ -299,7 +315,7 @@ class ExprRewriter {
                              (count == 2 && items[start + 1].isExpr && IsPlainColumn(t_, items[start + 1].expr) &&
                               items[start + 1].expr.last == items[start + 1].expr.first + 1);
         if (count != 1 && !aliased) return;
-        if (distinct && NeedsRtrim(e)) marks[start].collate = true;
+        if ((distinct || unionDistinct) && NeedsRtrim(e)) marks[start].collate = true;
         if (count == 1) marks[start].keepName = true;
         if (aliased && selects == 1 && NeedsRtrim(e)) textAliases.push_back(NameKey(t_[items[end - 1].expr.first]));
       } else if (clause == Clause::Group) {
@@ -465,6 +481,9 @@ class ExprRewriter {
   void EmitCall(const SqlExpr& e, int level, TextArgs textArgs, const std::string& lead, SqlToks& out) {
     const std::string name = CallName(t_, e);
     const bool concat = name == "CONCAT" || textArgs == TextArgs::All;
+    // MIN, MAX and COUNT(DISTINCT ..) compare their argument's values.
+    const bool compared = name == "MIN" || name == "MAX" ||
+                          (name == "COUNT" && e.last > e.first + 3 && IsWord(t_[e.first + 2], "DISTINCT"));
     const bool firstIsText = name == "SUBSTRING" || name == "SUBSTR" || name == "LEFT" || name == "RIGHT" ||
                              name == "DATALENGTH" || name == "REPLACE" || textArgs == TextArgs::First;
     out.push_back(t_[e.first]);
@@ -474,7 +493,8 @@ class ExprRewriter {
     for (std::size_t k = 0; k < args.size(); ++k) {
       if (k != 0) out.push_back(t_[args[k].first - 1]);  // the comma
       const bool text = concat || (firstIsText && k == 0);
-      Run(args[k].first, args[k].second, level, text ? RunMode::Text : RunMode::Plain, false,
+      const RunMode mode = text ? RunMode::Text : compared && args.size() == 1 ? RunMode::Compared : RunMode::Plain;
+      Run(args[k].first, args[k].second, level, mode, false,
           args[k].first < args[k].second ? t_[args[k].first].lead : kNone, out);
     }
     out.push_back(t_[e.last - 1]);

@@ -144,8 +144,7 @@ std::optional<int> SqlColumnTypes::DerivedWidth(const TokenRange& subquery, int 
   if (close == kNoMatch || open + 1 >= close || !IsWord(t_[open + 1], "SELECT")) return std::nullopt;
   const std::size_t select = open + 1;
   const int sub = SelectLevel(select, close, level);
-  std::size_t p = select + 1;
-  if (p < close && (IsWord(t_[p], "DISTINCT") || IsWord(t_[p], "ALL"))) ++p;
+  const std::size_t p = SelectListStart(select, close);
   const std::size_t listEnd = FindAtDepth0(t_, p, levels_[static_cast<std::size_t>(sub)].end, EndsSelectList);
   const std::string key = UpperAscii(column);
   for (const auto& [a, b] : SplitAtCommas(t_, p, listEnd)) {
@@ -186,6 +185,38 @@ std::optional<int> SqlColumnTypes::DerivedWidth(const TokenRange& subquery, int 
   return std::nullopt;
 }
 
+std::size_t SqlColumnTypes::SelectListStart(std::size_t select, std::size_t end) const {
+  std::size_t p = select + 1;
+  if (p < end && (IsWord(t_[p], "DISTINCT") || IsWord(t_[p], "ALL"))) ++p;
+  return p;
+}
+
+int SqlColumnTypes::SubqueryWidth(std::size_t select, std::size_t to, int level) {
+  int widest = 0;
+  while (true) {
+    const int sub = SelectLevel(select, to, level);
+    const std::size_t end = levels_[static_cast<std::size_t>(sub)].end;
+    const std::size_t p = SelectListStart(select, end);
+    const std::size_t listEnd = FindAtDepth0(t_, p, end, EndsSelectList);
+    const std::vector<std::pair<std::size_t, std::size_t>> list = SplitAtCommas(t_, p, listEnd);
+    if (list.size() != 1) return 0;
+    const std::vector<SqlRunItem> items = parser_.ParseRun(list[0].first, list[0].second);
+    const bool aliased = (items.size() == 3 && !items[1].isExpr && IsWord(t_[items[1].token], "AS")) ||
+                         (items.size() == 2 && items[1].isExpr);
+    if (items.empty() || !items[0].isExpr || !(items.size() == 1 || aliased)) return 0;
+    const int width = CharWidth(items[0].expr, sub);
+    if (width == 0) return 0;
+    widest = std::max(widest, width);
+    // The next member of a UNION.
+    std::size_t next = end;
+    if (next >= to || !IsSetOperator(t_[next])) return widest;
+    ++next;
+    if (next < to && IsWord(t_[next], "ALL")) ++next;
+    if (next >= to || !IsWord(t_[next], "SELECT")) return 0;
+    select = next;
+  }
+}
+
 std::optional<SqlExpr> SqlColumnTypes::SingleExpr(std::size_t from, std::size_t to) const {
   std::vector<SqlRunItem> items = parser_.ParseRun(from, to);
   if (items.size() != 1 || !items[0].isExpr) return std::nullopt;
@@ -199,6 +230,7 @@ int SqlColumnTypes::CharWidth(const SqlExpr& e, int level) {
       return ColumnWidth(e, level).value_or(0);
     case SqlExpr::Kind::Paren: {
       const auto [from, to] = parser_.Inside(e);
+      if (from < to && IsWord(t_[from], "SELECT")) return SubqueryWidth(from, to, level);
       const std::optional<SqlExpr> inner = SingleExpr(from, to);
       return inner ? CharWidth(*inner, level) : 0;
     }
@@ -212,6 +244,13 @@ int SqlColumnTypes::CharWidth(const SqlExpr& e, int level) {
         // The server's ISNULL gives its first argument's type.
         const std::optional<SqlExpr> first = SingleExpr(args[0].first, args[0].second);
         return first ? CharWidth(*first, level) : 0;
+      }
+      if ((name == "MIN" || name == "MAX") && args.size() == 1) {
+        // The server's MIN and MAX give their argument's type.
+        std::size_t a = args[0].first;
+        if (a < args[0].second && (IsWord(t_[a], "DISTINCT") || IsWord(t_[a], "ALL"))) ++a;
+        const std::optional<SqlExpr> arg = SingleExpr(a, args[0].second);
+        return arg ? CharWidth(*arg, level) : 0;
       }
       if (name == "CAST" && args.size() == 1) {
         // CAST(x AS TEXT) (a cast to VARCHAR) keeps the blanks of a CHAR value.

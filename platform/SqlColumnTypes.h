@@ -41,9 +41,10 @@ class SqlColumnTypes {
   int StatementLevel();
 
   // n when the value of `e` at `level` is a CHAR(n) value as the server keeps
-  // it: a CHAR(n) column, ISNULL/IFNULL/NULLIF whose first argument is one,
-  // CAST(x AS TEXT) of one, COALESCE or CASE whose every result is one (n the
-  // largest); else 0.
+  // it: a CHAR(n) column, ISNULL/IFNULL/NULLIF, MIN or MAX whose (first)
+  // argument is one, CAST(x AS TEXT) of one, a scalar subquery whose one
+  // select item is one in every member of its UNION, COALESCE or CASE whose
+  // every result is one (n the largest); else 0.
   int CharWidth(const SqlExpr& e, int level);
 
  private:
@@ -72,6 +73,12 @@ class SqlColumnTypes {
                              const std::string& written);
   std::optional<int> DerivedWidth(const TokenRange& subquery, int level, const std::string& column,
                                   const std::string& written);
+  // The first token of the select list of the SELECT at `select` (after
+  // DISTINCT or ALL); `end` bounds the look.
+  std::size_t SelectListStart(std::size_t select, std::size_t end) const;
+  // The width of the scalar subquery whose SELECT is at `select` and whose
+  // inside ends at `to`, inside level `level`.
+  int SubqueryWidth(std::size_t select, std::size_t to, int level);
   // The one expression of the run [from, to), or nothing.
   std::optional<SqlExpr> SingleExpr(std::size_t from, std::size_t to) const;
 };

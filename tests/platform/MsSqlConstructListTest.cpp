@@ -80,7 +80,7 @@ TEST(MsSqlConstructListTest, StatementForms) {
                                   "StartTransaction/Commit/Rollback do that)";
   CheckTexts({
       {"UNION and UNION ALL", "SELECT A FROM T UNION ALL SELECT A FROM T UNION SELECT 'x'",
-       "SELECT A FROM T UNION ALL SELECT A FROM T UNION SELECT 'x'"},
+       "SELECT A FROM T UNION ALL SELECT A FROM T UNION SELECT 'x' COLLATE RTRIM AS \"'x'\""},
       {"EXISTS and CASE", "SELECT CASE WHEN EXISTS (SELECT 1 FROM T U WHERE U.A = T.A) THEN 'y' ELSE 'n' END FROM T",
        "SELECT CASE WHEN EXISTS (SELECT 1 FROM T U WHERE U.A = T.A) THEN 'y' ELSE 'n' END FROM T"},
       {"INSERT ... VALUES", "INSERT INTO T (A, N) VALUES ('x', 1)", "INSERT INTO T (A, N) VALUES ('x', 1)"},
