@@ -8,11 +8,12 @@
 // last earlier month with a cost and the standard costs.
 //
 // A FIFO status other than "Y" writes no month row and is reported with the
-// item, the lot, the period and the log's error text; a shortage ("E" with
-// the Error41 text) also names the issue and the quantity not covered. A
-// shortage keeps what the FIFO costing committed; any other status means
-// its work was rolled back, and the run-ok flag is cleared so that the end
-// write-back does not present the run as costed.
+// item, the lot, the period, the FIFO step and the log's error text; a
+// shortage ("E" with the Error41 text) also names the issue and the
+// quantity not covered, and keeps what the FIFO costing committed. Any
+// other status means the FIFO costing rolled the item's work back: the item
+// counts a rollback and goes into ItemsNotCosted, so that the end write-back
+// leaves its stock rows as they were and writes every other item back.
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -57,6 +58,10 @@ constexpr const char* kDocTableSums =
     "FROM $$INVLA INVLA INNER JOIN {T} T ON LA006=T.Temp_OrderType AND LA007=T.Temp_OrderNo "
     "AND LA008=T.Temp_SeqNo";
 
+// The end of the report of an item that is not costed.
+constexpr const char* kLeftAsItWas =
+    "; its FIFO work is rolled back, its month row is not written and its stock rows are not written back";
+
 constexpr const char* kCreateFailed = "(创建临时表出错!可能是有其他用户正在运行本作业,请稍候再运行!)";
 constexpr const char* kFillFailed = "(向临时表批量插入数据时出错!)";
 constexpr const char* kSumsFailed = "(获取入库单据之成本信息出错!)";
@@ -92,6 +97,22 @@ std::string LogLineWith(const std::string& log, const std::string& part) {
     start = end + 2;
   }
   return found.empty() ? last : found;
+}
+
+// The FIFO step that failed: the last "Step" line of log before its error
+// line (the last line holding "Error"), trimmed; empty without one.
+std::string FailedStep(const std::string& log) {
+  std::string step, stepAtError;
+  std::size_t start = 0;
+  while (start <= log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line = TrimText(std::string_view(log).substr(start, end - start));
+    if (line.substr(0, 4) == "Step") step = std::string(line);
+    if (line.find("Error") != std::string_view::npos) stepAtError = step;
+    start = end + 2;
+  }
+  return stepAtError.empty() ? step : stepAtError;
 }
 
 // A raise of the fallback that has already said which step failed.
@@ -199,6 +220,8 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
                             ", period " + period;
   const int level = dbBatch->TransactionLevel();
   bool fifoReturned = false;
+  // The item's FIFO work was refused or rolled back: nothing of it is costed.
+  bool notCosted = false;
   try {
     if (!QueryBank) throw std::runtime_error("the query bank is not prepared");
     Variant r;
@@ -211,8 +234,10 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
     dbBatch->StartTransaction();
     if (!r.IsArray() || r.ElementCount() < 2) {
       // Nothing was costed; the month row stays as it was.
-      const std::string text = where + ": the FIFO costing gave no result; the month row is not written";
+      notCosted = true;
+      const std::string text = where + ": not costed, the FIFO costing gave no result" + kLeftAsItWas;
       AddError(text);
+      AddLogLine(text);
       WriteTrace(text);
     } else {
       const int low = r.LowBound();
@@ -299,16 +324,28 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
       } else {
         // A refused item, a failed step or a failed transfer-line statement:
         // the FIFO costing rolled its work back and nothing of the item is
-        // costed, so the run must not be written back as costed.
-        RunOk = false;
-        const std::string text = where + ": not costed, its FIFO work was rolled back (status \"" + status +
-                                 "\"): " + LogLineWith(log, "Error");
+        // costed. The other items go on and are written back.
+        notCosted = true;
+        const std::string step = FailedStep(log);
+        std::string text = where + ": not costed";
+        if (!step.empty()) text += ", FIFO " + step;
+        text += " (status \"" + status + "\"): " + LogLineWith(log, "Error") + kLeftAsItWas;
         AddError(text);
+        AddLogLine(text);
         WriteTrace(text);
       }
     }
+    if (notCosted) {
+      // The second transaction holds nothing: the item counts as rolled back.
+      ItemsNotCosted.insert(item);
+      dbBatch->Rollback();
+      ++RollbackCount;
+      WriteTrace("RollBack !!");
+      return;
+    }
     dbBatch->Commit();
-    ++CommitCount;
+    // Counted when durable: inside a pass's transaction, when the pass commits.
+    CountCommit();
     WriteTrace("Commit !!");
   } catch (const std::exception& e) {
     try {
@@ -323,8 +360,8 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
       text += "; the month row is not written (the FIFO layers and issue costs stay as the FIFO costing left them)";
     } else {
       // Nothing of the item was written.
-      RunOk = false;
-      text += "; the item is not costed";
+      ItemsNotCosted.insert(item);
+      text += "; not costed" + std::string(kLeftAsItWas);
     }
     try {
       qryTempTable->Close();
@@ -332,6 +369,7 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
       // Closing a query does not fail in a way that matters here.
     }
     AddError(text);
+    AddLogLine(text);
     WriteTrace(text);
   }
 }

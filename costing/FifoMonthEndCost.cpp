@@ -119,8 +119,9 @@ void Answer(const TFifoCostCall& c, Variant& result) {
 }
 
 // One statement of the returns of earlier sales, run inside its own
-// handler: a failure writes the two alert-log lines, the step's text into
-// the log and status "N"; the answer is then false.
+// handler: a failure writes the two alert-log lines, the step's text with
+// the database's error into the log and status "N"; the answer is then
+// false.
 struct GuardedStatement {
   const char* firstLabel;
   const char* secondLabel;
@@ -139,7 +140,7 @@ bool RunGuarded(TFifoCostCall& c, TKvADOQuery& q, const GuardedStatement& g, boo
     WriteAlertLog("FIFO", std::string(g.firstLabel) + e.what());
     WriteAlertLog("FIFO", std::string(g.secondLabel) + q.SQL().Text());
     c.Status = "N";
-    c.AppendLog(g.logText);
+    c.AppendLog(std::string(g.logText) + " (" + e.what() + ")");
     return false;
   }
 }
@@ -332,7 +333,7 @@ void CostInTransaction(TFifoCostCall& c) {
     } catch (const std::exception& e) {
       WriteAlertLog("FIFO", "DELETE INVLM " + c.Item + " " + c.YM + " " + e.what());
       c.Status = "N";
-      c.AppendLog(kError12Invlm);
+      c.AppendLog(std::string(kError12Invlm) + " (" + e.what() + ")");
       rollback();
       return;
     }

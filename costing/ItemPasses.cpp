@@ -1,10 +1,13 @@
 // The item passes of the two custom-run costing methods and the month loop
 // of range mode "2". Each pass walks an item list in qryMain and hands every
 // item to its costing routine: by costing kind (method "2") or line by line
-// (method "3"). A failed item ends the costing: the item list is closed, the
-// run-ok flag cleared (so nothing is written back) and the failure reported
-// with the pass, the item and the reason. The connection stays open, so the
-// run's temporary tables live on for the rest of the run.
+// (method "3"). A failed unit transaction (weighted-average or line-by-line
+// item) ends the costing: the item list is closed, the run-ok flag cleared
+// (so nothing is written back) and the failure reported with the pass, the
+// item and the reason. A FIFO or lot-level item that fails is rolled back
+// and reported by its own routine, which leaves it out of the end
+// write-back; the pass goes on with the next item. The connection stays
+// open, so the run's temporary tables live on for the rest of the run.
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -41,26 +44,27 @@ std::string RangeText(const Variant& range) {
 
 // The items of a pass commit together when the pass ends: each item's unit
 // transaction is a savepoint inside the pass's database transaction, so a
-// failed item is still rolled back alone and what an item committed stays
-// committed, but the month's ledger pages, which every item touches here and
-// there, are written to the log once per pass instead of once per item.
+// failed item is still rolled back alone, but the month's ledger pages, which
+// every item touches here and there, are written to the log once per pass
+// instead of once per item. The items' commits are counted when the pass
+// commits; a failed commit of the pass keeps none of them.
 class PassTransaction {
  public:
-  explicit PassTransaction(TKvADOConnection& connection) : connection_(connection) {}
+  explicit PassTransaction(TdmBatch& dm) : dm_(dm) {}
 
-  void Open() { level_ = connection_.StartTransaction(); }
+  void Open() { level_ = dm_.dbBatch->StartTransaction(); }
   // Commits what the pass's items committed; whatever an item left open
-  // above the pass is rolled back first. Raises what the commit raises.
+  // above the pass is rolled back first. Raises what the commit raises,
+  // with the pass rolled back.
   void Close() {
     if (level_ == 0) return;
     const int level = level_;
     level_ = 0;
-    while (connection_.TransactionLevel() > level) connection_.Rollback();
-    if (connection_.TransactionLevel() == level) connection_.Commit();
+    dm_.CommitTransactionLevel(level);
   }
 
  private:
-  TKvADOConnection& connection_;
+  TdmBatch& dm_;
   int level_ = 0;
 };
 
@@ -139,14 +143,20 @@ class ItemPass {
         dm_.FifoItem("4");
       } else if (kind == "5" && work_ == PassWork::ByKind) {
         if (dm_.RunLotAvgCostItem(item_)) {
-          ++dm_.CommitCount;
+          dm_.CountCommit();
         } else {
           ++dm_.RollbackCount;
         }
       }
     }
     dm_.qryMain->Close();
-    pass_.Close();
+    // A failed commit is the pass's, not its last item's.
+    item_.clear();
+    try {
+      pass_.Close();
+    } catch (const std::exception& e) {
+      return Fail(level, "", std::string("the commit of the pass failed, nothing of the pass was kept: ") + e.what());
+    }
     return true;
   }
 
@@ -193,7 +203,7 @@ class ItemPass {
   std::string caption_;
   std::string emptyText_;
   std::string item_;
-  PassTransaction pass_{*dm_.dbBatch};
+  PassTransaction pass_{dm_};
 };
 
 }  // namespace

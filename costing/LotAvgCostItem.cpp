@@ -330,13 +330,14 @@ bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
     why = "LotAvgCostItem: item \"" + item + "\": unknown exception";
   }
   std::string text = "MCOST7 lot costing (period " + period + "), item '" + item + "': " + why +
-                     "; the item is rolled back and the run is not written back as costed";
+                     "; not costed: the item is rolled back and its stock rows are not written back";
   try {
     while (level > 0 && dbBatch->TransactionLevel() >= level) dbBatch->Rollback();
   } catch (const std::exception& e) {
     text += " (the rollback failed: " + std::string(e.what()) + ")";
   }
-  RunOk = false;
+  // The other items go on and are written back.
+  ItemsNotCosted.insert(std::string(TrimText(item)));
   AddError(text);
   AddLogLine(text);
   WriteTrace(text);

@@ -61,10 +61,14 @@ constexpr StatementEntry kLotStatements[] = {
      "UNION ALL "
      "SELECT QTY=LN004, COST=LN005, CA=LN007, CB=LN008, CC=LN009, CD=LN010, WQ=FLOOR(ABS(LN004))*SIGN(LN004) "
      "FROM $$INVLN INVLN WHERE LN001=:LA001 AND LN002=:LA016 AND LN003=:LN003) LOTTOTALS"},
-    // 4: the lot's issue lines of the range zeroed (any warehouse).
+    // 4: the lot's issue lines of costed warehouses in the range zeroed
+    // (statement 24 prices the same lines; lines of other warehouses keep
+    // their costs).
     {4,
      "UPDATE $$INVLA SET LA017=0, LA018=0, LA019=0, LA020=0, LA013=0, LA012=0 "
-     "WHERE LA001=:LA001 AND LA016=:LA016 AND LA015 IN ('N','r') AND LA004>:DATEFROM AND LA004<=:DATETO"},
+     "WHERE LA001=:LA001 AND LA016=:LA016 AND LA015 IN ('N','r') "
+     "AND LA009 IN (SELECT MC001 FROM $$CMSMC CMSMC WHERE MC004='1') "
+     "AND LA004>:DATEFROM AND LA004<=:DATETO"},
     // 22: the lot's latest earlier month with a unit cost.
     {22,
      "SELECT TOP 1 LN003, LN012, LN013, LN014, LN015 FROM $$INVLN INVLN "

@@ -94,6 +94,7 @@ void TdmMCOST7::ResetRun() {
   PriceDecimals = 0;
   AmountDecimals = 0;
   RunOk = false;
+  ItemsNotCosted.clear();
   LatestLedgerMonth.clear();
   CurrentPeriod.clear();
   InMonthLoop = false;
@@ -142,11 +143,29 @@ bool TdmMCOST7::CheckPeriodForm() {
 }
 
 bool TdmMCOST7::CheckParameterForms() {
+  // Without settings the costing method below would read as "": say what is
+  // missing instead, naming the company.
+  if (TallyService.IsEmpty()) {
+    AddError("MCOST7: the system settings of company \"" + CompanyID +
+             "\" could not be read (the tally service did not start); nothing is costed");
+    return false;
+  }
+  if (SysSettings.Empty()) {
+    AddError("MCOST7: company \"" + CompanyID +
+             "\" has no system settings: the tally service found no row of it in table SYSSETTING (SS001 = \"" +
+             CompanyID + "\") of the company database; check the company id of the run");
+    return false;
+  }
   const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
   if (range != "1" && range != "2") {
     AddError("MCOST7: the range mode \"" + range +
              "\" (batch parameter 2) is not valid; expected \"1\" (that month only) or \"2\" (that month and "
              "every later month)");
+    return false;
+  }
+  if (CostMethod.empty() && !SysSettings.Contains("SYS014")) {
+    AddError("MCOST7: company \"" + CompanyID +
+             "\" has no costing method: the system setting SYS014 is not set; expected \"1\", \"2\" or \"3\"");
     return false;
   }
   if (CostMethod != "1" && CostMethod != "2" && CostMethod != "3") {
@@ -186,7 +205,16 @@ bool TdmMCOST7::ReadDecimals() {
 bool TdmMCOST7::CheckClosedPeriod() {
   const std::string limit(TrimText(GetSysSetting("SYS011")));
   const std::string period = PeriodYM.AsString();
-  if (limit.empty() || !(period < limit)) return true;
+  if (limit.empty()) return true;
+  if (!IsYearMonth(limit)) {
+    // Compared as text, a closing month that is no year-month would refuse or
+    // let through any period by chance.
+    AddError("MCOST7: the closing month \"" + limit + "\" (system setting SYS011 of company \"" + CompanyID +
+             "\") is not a year-month; expected six digits YYYYMM with a month 01 to 12. The closed period "
+             "cannot be checked, so nothing is costed");
+    return false;
+  }
+  if (!(period < limit)) return true;
   AddError(GetMessageText("B", "200357", "") + period + GetMessageText("B", "200358", "") + limit);
   return false;
 }
@@ -256,6 +284,7 @@ void TdmMCOST7::BatchStart() {
     return;
   }
   RunOk = true;
+  ItemsNotCosted.clear();
   ReadLatestLedgerMonth();
   WriteTrace("BatchStart period " + PeriodYM.AsString() + " method " + CostMethod + " latest month " +
              LatestLedgerMonth);

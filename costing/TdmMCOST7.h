@@ -9,14 +9,28 @@
 // transaction, and BatchEnd writes documents and stock back and frees the
 // query objects.
 //
-// The members are split over files by job: TdmMCOST7.cpp (the steps, the
-// dispatch and the trace), dmMCOST7Prepare.cpp (the preparation) and
-// CostingRoutinesPending.cpp (the costing routines of later work).
+// The members are split over files by job:
+//   TdmMCOST7.cpp              the steps, the dispatch and the trace
+//   dmMCOST7Prepare.cpp        the preparation (item list, statements,
+//                              temporary tables, query objects)
+//   ItemPasses.cpp             the item passes and the month loop
+//   RollUpBomCost.cpp          the bill-of-materials roll-up
+//   WeightedAverageItem.cpp    the item-level weighted average
+//   FifoItem.cpp               the FIFO item and its month row
+//   FifoMonthEndCost.cpp       the FIFO month-end costing (with
+//                              FifoWriteOffIssue.cpp, FifoTransferLines.cpp)
+//   LotAvgCostItem.cpp         the lot-level costing of one item
+//   StandardCostRecord.cpp     the standard cost, record mode
+//   CostPerLineItem.cpp,
+//   PerLineStatements.cpp      the line-by-line costing
+//   WriteBackDocsAndStock.cpp  the end write-back and the unit conversion
+//   CostingRoutinesPending.cpp the element-detail path, not built yet
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "costing/UnitConversion.h"
 #include "framework/AlertLog.h"
@@ -71,9 +85,15 @@ class TdmMCOST7 : public TdmBatch {
   int AmountDecimals = 0;     // MF006 of the local currency
 
   // ---- Run flags and periods ----------------------------------------------
-  // Set by BatchStart; cleared when an item pass or a roll-up fails. The end
-  // write-back writes nothing while it is clear.
+  // Set by BatchStart; cleared when something stops a whole pass (a failed
+  // weighted-average or line-by-line item, a failed roll-up, a missing
+  // routine). The end write-back writes nothing while it is clear.
   bool RunOk = false;
+  // The items whose FIFO or lot-level costing failed in this run (trimmed
+  // item numbers): each was rolled back and reported, the other items go
+  // on, and the end write-back leaves the stock rows of these items as
+  // they were.
+  std::unordered_set<std::string> ItemsNotCosted;
   std::string LatestLedgerMonth;  // first six characters of the latest INVLA.LA004
   std::string CurrentPeriod;      // "YYYYMM": the month being costed
   bool InMonthLoop = false;       // the month loop of range mode "2" runs
@@ -175,11 +195,15 @@ class TdmMCOST7 : public TdmBatch {
   bool FifoMonthPass();
   // The FIFO costing of the current row of qryMain for CurrentPeriod: kind
   // "3" the whole item, "4" the row's lot. Counts itself in the commit or
-  // rollback count.
+  // rollback count. An item (or lot) whose FIFO costing was refused or
+  // failed counts a rollback, is reported with the item, the lot, the FIFO
+  // step and the reason, and goes into ItemsNotCosted; the pass goes on.
   virtual void FifoItem(const std::string& kind);
   // The lot-level average of item for PeriodYM, handed the run's range
   // mode, decimals, conversion switch, ##PNYJQ_TempA name, the latest ledger
   // month + "31" and the lot-level query object; true when it committed.
+  // A failed item is rolled back, reported (item, lot, statement, the
+  // database's error) and put into ItemsNotCosted; the pass goes on.
   virtual bool RunLotAvgCostItem(const std::string& item);
   // The six statements of the line-by-line path (PerLineStatements.cpp):
   // qryTemp the item's ledger lines, qryOther the INVLA line update,

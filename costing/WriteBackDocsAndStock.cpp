@@ -1,9 +1,13 @@
 // The end write-back of the costing: the ledger's costs carried into the
 // posted transfer and issue documents ("Last1") and the ending stock cost
-// into the stock tables ("Last2"), all in one transaction of its own.
+// into the stock tables ("Last2"), all in one transaction of its own. The
+// items whose FIFO or lot-level costing failed (ItemsNotCosted) keep their
+// stock rows as they were; every other item is written back.
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "costing/TdmMCOST7.h"
 #include "costing/UnitConversion.h"
@@ -111,6 +115,14 @@ void TdmMCOST7::WriteBackDocsAndStock() {
     AddLogLine("MCOST7 write-back: the costing did not complete; no document or stock was written");
     WriteTrace("WriteBackDocsAndStock: run not ok, nothing written");
     return;
+  }
+  if (!ItemsNotCosted.empty()) {
+    std::vector<std::string> items(ItemsNotCosted.begin(), ItemsNotCosted.end());
+    std::sort(items.begin(), items.end());
+    std::string text = "MCOST7 write-back: the stock rows of the items not costed are left as they were:";
+    for (const std::string& item : items) text += " '" + item + "'";
+    AddLogLine(text);
+    WriteTrace(text);
   }
   writeBackStep_ = "start";
   writeBackRow_.clear();
@@ -304,6 +316,12 @@ void TdmMCOST7::WriteBackStock() {
       qty = RoundTo(6, qty + NumberOrZero(qtyField));
       pack = RoundTo(6, pack + NumberOrZero(packField));
       qryMain->Next();
+    }
+    // An item whose FIFO or lot-level costing failed was rolled back: its
+    // stock rows stay as they were (reported with the item's failure).
+    if (!ItemsNotCosted.empty() && ItemsNotCosted.count(std::string(TrimText(item))) != 0) {
+      if (tracing) WriteTrace("item " + item + " not costed: INVMC, INVML and INVMB not written");
+      continue;
     }
     // The lot stock once per item and warehouse: it reads the stock of both
     // parts of the union itself, so a second call would find nothing to add.

@@ -56,6 +56,22 @@ bool WriteAlertLog(std::string_view name, std::string_view text, std::string_vie
   }
 }
 
+bool WriteAlertFailure(std::string_view name, std::string_view place, std::string_view message,
+                       const std::exception* e) noexcept {
+  try {
+    std::string line(place);
+    line += ": ";
+    line += message;
+    if (e != nullptr) {
+      line += ": ";
+      line += e->what();
+    }
+    return WriteAlertLog(name, line, "D");
+  } catch (...) {
+    return false;
+  }
+}
+
 TAlertLogWriter::TAlertLogWriter(std::string name, std::string kind) : name_(std::move(name)), kind_(std::move(kind)) {}
 
 TAlertLogWriter::~TAlertLogWriter() {

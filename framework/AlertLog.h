@@ -7,6 +7,7 @@
 // "YYYYMMDD". A name containing '.' gets no ".log". A line is
 //   "[YYYY/MM/DD hh:nn:ss:zzz] " + text
 // in local time, UTF-8, ending with "\n".
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ std::string GetTressimerPath();
 // folder Log when missing. False when the file could not be opened or
 // written; raises nothing.
 bool WriteAlertLog(std::string_view name, std::string_view text, std::string_view kind = "D") noexcept;
+
+// Writes an unexpected failure of the framework to the alert log of name
+// (daily): one line "<place>: <message>", followed by ": " and the
+// exception's message when e is given. False as WriteAlertLog; raises
+// nothing.
+bool WriteAlertFailure(std::string_view name, std::string_view place, std::string_view message,
+                       const std::exception* e = nullptr) noexcept;
 
 // The file name (no folder) of the alert log of name and kind at the OLE date now.
 std::string AlertLogFileName(std::string_view name, std::string_view kind, double now);

@@ -6,12 +6,14 @@
 #include "framework/BatchConnectionString.h"
 #include "framework/TressimerIni.h"
 #include "platform/AsciiText.h"
+#include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
 
 namespace {
 
 const std::string kProgId = kTallyServiceProgId;
+constexpr const char* kSysSettingTable = "SYSSETTING";
 
 [[noreturn]] void Fail(const std::string& method, const std::string& what) {
   throw EOleError(kProgId + "." + method + ": " + what);
@@ -27,18 +29,20 @@ std::string TextArgument(const std::string& method, const std::vector<Variant>& 
   }
 }
 
-// The connection string of the company database the server profile names.
-std::u16string CompanyDatabaseConnection(const std::string& method) {
+// The company database the server profile names: its connection string and
+// its Data Source, for the messages.
+struct CompanyDatabase {
+  std::u16string connectionString;
+  std::string dataSource;
+};
+
+CompanyDatabase CompanyDatabaseConnection(const std::string& method) {
   const TTressimerIniS profile;
-  if (profile.ErrorCode == kErrorNoRegistryKey) {
-    Fail(method, std::string("no server profile: the registry key HKEY_LOCAL_MACHINE\\") + kTressimerRegistryKey +
-                     " cannot be opened (" + kErrorNoRegistryKey + ")");
+  if (!profile.ErrorCode.empty()) {
+    Fail(method, "no server profile (" + profile.ErrorCode +
+                     (profile.LoadProblem.empty() ? std::string() : ": " + profile.LoadProblem) + ")");
   }
-  if (!profile.ErrorCode.empty()) Fail(method, "the server profile cannot be read (" + profile.ErrorCode + ")");
-  if (profile.BasePath.empty()) {
-    Fail(method, std::string("no server profile: the registry key HKEY_LOCAL_MACHINE\\") + kTressimerRegistryKey +
-                     " gives no ServerPath");
-  }
+  if (profile.BasePath.empty()) Fail(method, "no server profile: " + profile.LoadProblem);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(profile.ProfileFileName, ec)) {
     Fail(method, "the server profile " + profile.ProfileFileName + " does not exist");
@@ -48,7 +52,7 @@ std::u16string CompanyDatabaseConnection(const std::string& method) {
                      " names no company database ([DBE Setting] MainServerName is empty)");
   }
   try {
-    return BuildConnectionString(profile.Settings);
+    return {BuildConnectionString(profile.Settings), std::string(TrimBlanks(profile.Settings.At(0, 5).AsString()))};
   } catch (const EVariantError& e) {
     Fail(method, "the server profile " + profile.ProfileFileName + ": " + e.what());
   }
@@ -71,7 +75,8 @@ std::string ProgramCodeOf(const Variant& args) {
 Variant TTallyService::ReadSysInfo(TKvADOConnection& connection, const std::string& companyId) {
   TKvADOQuery query;
   query.SetConnection(&connection);
-  query.SQL().Add("SELECT SS002, SS003 FROM SYSSETTING WHERE SS001 = :SS001 ORDER BY SS002");
+  query.SQL().Add(std::string("SELECT SS002, SS003 FROM ") + kSysSettingTable +
+                  " WHERE SS001 = :SS001 ORDER BY SS002");
   query.ParamByName("SS001").SetString(companyId);
   query.Open();
   const int count = query.RecordCount();
@@ -88,14 +93,25 @@ Variant TTallyService::ReadSysInfo(TKvADOConnection& connection, const std::stri
 
 Variant TTallyService::GetSysInfo(const std::string& companyId) const {
   static const std::string method = "GetSysInfo";
-  const std::u16string connectionString = CompanyDatabaseConnection(method);
+  const CompanyDatabase database = CompanyDatabaseConnection(method);
   try {
     TKvADOConnection connection;
-    connection.SetConnectionString(connectionString);
+    connection.SetConnectionString(database.connectionString);
     connection.Open();
-    Variant answer = ReadSysInfo(connection, companyId);
+    Variant answer;
+    try {
+      answer = ReadSysInfo(connection, companyId);
+    } catch (const EDatabaseError& e) {
+      if (e.EngineMessage().find("no such table") == std::string::npos) throw;
+      Fail(method, "cannot read the system settings of company '" + companyId + "': the company database '" +
+                       database.dataSource + "' has no table " + kSysSettingTable +
+                       ", which keeps the system settings (SS001 company id, SS002 setting name, SS003 value): "
+                       "it is not a complete company database");
+    }
     connection.Close();
     return answer;
+  } catch (const EOleError&) {
+    throw;
   } catch (const std::exception& e) {
     // Connection errors name the Data Source at most, never the password.
     Fail(method, "cannot read the system settings of company '" + companyId +

@@ -55,8 +55,12 @@ void TdmBatch::AddError(const std::string& text) {
   if (trimmed.empty()) {
     ResultCodes.clear();
     Messages.clear();
+    reportedTexts_.clear();
     return;
   }
+  // A failure that repeats (a full disk under a per-line trace) would
+  // otherwise add an entry per row.
+  if (!reportedTexts_.emplace(trimmed).second) return;
   ResultCodes += "E;-1; ";
   if (Messages.find(trimmed) == std::string::npos) {
     Messages += trimmed;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/HtmlRunLog.h"
@@ -65,8 +66,10 @@ class TdmBatch : public TComponent {
 
   // ---- Result texts -----------------------------------------------------
   // Reports a problem: the text is trimmed; an empty text clears both result
-  // texts; otherwise "E;-1; " goes to the result codes and, unless the
-  // messages already hold the text, the text and "; " to the messages.
+  // texts; otherwise, the first time this text is reported since the texts
+  // were last cleared, "E;-1; " goes to the result codes and, unless the
+  // messages already hold the text, the text and "; " to the messages. So a
+  // failure that repeats on every row gives one entry, not one per row.
   void AddError(const std::string& text);
   std::string ResultCodes;
   std::string Messages;
@@ -136,10 +139,9 @@ class TdmBatch : public TComponent {
 
   // ---- Overridable steps --------------------------------------------------
   // The run of a batch calls these in a fixed order; the bases below are
-  // what a batch gets without overriding. The row and unit transaction steps
-  // (ProcessRecordInTransaction, ExecuteUnitInTransaction), the sibling
-  // plug-in loader (LoadBatchServer) and the identifier check (CheckParams)
-  // belong with the run and are declared with it.
+  // what a batch gets without overriding. The identifier check (CheckParams)
+  // belongs with the run and is declared with it. No step loads sibling
+  // plug-ins: this data module has no loader for them.
   virtual void BatchStart() {}
   virtual void BatchEnd() {}
   virtual void PrepareBatch() {}
@@ -148,7 +150,8 @@ class TdmBatch : public TComponent {
   // The row transaction step: ProcessRecord between a start and a commit on
   // dbBatch. A requested rollback (RollbackRequested) rolls back without
   // counting and clears the flag; a commit is counted and logged "Commit !!"
-  // only while CountCommits is set. An exception of the work or the commit
+  // only while CountCommits is set, and only once it is durable (see
+  // CountCommit). An exception of the work or the commit
   // is not passed on: the transaction is rolled back, RollbackCount goes up,
   // "RollBack !!" and the exception's message are logged and the rollback
   // request is cleared. A failure to start the transaction passes on.
@@ -158,7 +161,7 @@ class TdmBatch : public TComponent {
   virtual void ExecuteUnit() {}
   // The unit transaction step, called by a descendant once per unit of work:
   // as ProcessRecordInTransaction with ExecuteUnit, except that every commit
-  // is counted and logged. Answers no only after an exception, whose message
+  // is counted and logged (once durable). Answers no only after an exception, whose message
   // is then in LastUnitError (emptied at the start of every call).
   virtual bool ExecuteUnitInTransaction();
   virtual void BatchExecute() {}
@@ -200,10 +203,15 @@ class TdmBatch : public TComponent {
   // Runs the batch with the host's run parameter array ([0] queue id, [1]
   // company id, [2] user id, [3] batch parameter array, [4] database name,
   // [5] log name): resets the run state (the base's, then ResetRun), takes
-  // the parameters and sets up the connection, reads the user group, runs
+  // the parameters and sets up the connection, reads the server time (the
+  // audit date, ServerTime) and the user group, runs
   // the set-up steps (RunSteps), the run mode (record mode or the custom
-  // run) and the end of the run (commit summary, log saved). Problems are
-  // reported in the result texts. Raises EVariantBoundsError, before
+  // run) and the end of the run (commit summary, log saved). A database
+  // name that is not a plain name is reported and refuses the run: no step
+  // of the batch runs. A transaction the run mode left open is rolled back
+  // and reported. The file-size signal is ignored while it runs, so that a
+  // full file is a reported write error. Problems are reported in the
+  // result texts. Raises EVariantBoundsError, before
   // anything is taken, for a parameter array that is no array or lacks one
   // of the elements 0 to 5; exceptions of the set-up steps and the run mode
   // pass on (those of the run mode after the end of the run). dbBatch is
@@ -215,10 +223,10 @@ class TdmBatch : public TComponent {
   virtual void ResetRun() {}
   // The set-up steps in order: InitBatch, StartBackEndServices, CheckParams,
   // CanRunBatch, StartCaseAuditor, WriteLogHeader, PrepareBatch and the
-  // owner prefix of all queries. A no of CheckParams or CanRunBatch, or a
-  // refused database name (databaseNameOk false, tested with CheckParams's
-  // answer), skips the steps after it.
-  void RunSteps(bool databaseNameOk = true);
+  // owner prefix of all queries. A no of CheckParams or CanRunBatch skips
+  // the steps after it. (A run whose database name is refused runs none of
+  // them: RunBatch ends it before.)
+  void RunSteps();
   // Checks the run's identifiers: each one empty (user id, database name,
   // company id, batch id, queue id) is reported and logged; with dialect 0
   // the server version is probed on qryMain (left open on the probe).
@@ -249,6 +257,30 @@ class TdmBatch : public TComponent {
   // The message of the exception that made the last ExecuteUnitInTransaction
   // answer no; empty after a call that answered yes.
   std::string LastUnitError;
+
+  // ---- Commits that are durable --------------------------------------------
+  // A unit of work's commit inside an enclosing transaction (a savepoint
+  // released) is not yet durable: it is held for the enclosing transaction
+  // and counted only when that one commits, and dropped when it is rolled
+  // back or its commit fails.
+  //
+  // Counts a commit that just happened on dbBatch: with no transaction left
+  // open it is durable, CommitCount goes up and "Commit !!" is logged;
+  // otherwise it is held for the open transaction level.
+  void CountCommit();
+  // Commits the transaction level that StartTransaction answered (whatever
+  // is open above it is rolled back first). When that ends the database
+  // transaction, the commits held for it are counted and logged; a commit
+  // of an inner level hands its held commits to the enclosing level. When
+  // the commit fails, the level is rolled back, its held commits are
+  // dropped, and the exception passes on: nothing of it was kept.
+  void CommitTransactionLevel(int level);
+  // Commits held for transactions that have not committed yet.
+  int HeldCommits() const;
+  // Set when a rollback failed and left its transaction level open; reported
+  // in the result texts. Record mode stops its walk then: the next rows
+  // would nest in the level that could not be undone.
+  bool RollbackFailed = false;
 
   // ---- Connection and query services --------------------------------------
   // Reads the server profile and connects dbBatch to the company database it
@@ -309,8 +341,17 @@ class TdmBatch : public TComponent {
   // log's last lines and the log saved.
   void EndRun();
   // Rolls back the open transaction levels from level (as StartTransaction
-  // answered it) upwards; a failed rollback is logged, never raised.
+  // answered it) upwards, dropping the commits held for them; a failed
+  // rollback is reported (result texts and log) and sets RollbackFailed,
+  // never raised.
   void RollbackTransactionFrom(int level) noexcept;
+  // The end of a run mode: a transaction still open is rolled back and
+  // reported (its work is lost); the commits held for it are dropped.
+  void RollbackLeftOpen() noexcept;
+  // Commits held per transaction level: heldCommits_[k] waits for level k.
+  std::vector<int> heldCommits_;
+  // The texts reported since the result texts were last cleared.
+  std::unordered_set<std::string> reportedTexts_;
   // The exception path of a transaction step: rolled back, counted, logged.
   void RollbackAfterFailure(int level, const std::string& message) noexcept;
 };

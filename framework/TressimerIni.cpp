@@ -85,14 +85,20 @@ TTressimerIni::TTressimerIni() : ProfileType("0"), ProfileName("Default"), DBCod
 
 bool TTressimerIni::LocateProfile(const char* pathValue, const char* fileName) {
   TRegistry registry(HKEY_LOCAL_MACHINE);
+  const std::string key = std::string(RegistryRootName(HKEY_LOCAL_MACHINE)) + "\\" + kTressimerRegistryKey;
   if (!registry.OpenKeyReadOnly(kTressimerRegistryKey)) {
     ErrorCode = kErrorNoRegistryKey;
+    LoadProblem = "the registry key " + key + " cannot be opened: " + registry.LastProblem();
     return false;
   }
   BasePath = registry.ReadString(pathValue);
   ProfileType = registry.ReadString("ProfileType");
   registry.CloseKey();
-  if (BasePath.empty()) return false;
+  if (BasePath.empty()) {
+    LoadProblem = "the registry key " + key + " in " + DescribeRegistryFile() + " gives no " + pathValue +
+                  ", the folder of " + fileName;
+    return false;
+  }
   BasePath = WithTrailingSlash(BasePath);
 
   fs::path found;

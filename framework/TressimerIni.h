@@ -46,6 +46,11 @@ class TTressimerIni {
   bool SupportCallBack = false;
   std::string ProfileFileName;  // full path of the profile file
   std::string ErrorCode;
+  // Why the load ended before the profile was read, in words a user can act
+  // on (which registry file, which key or value, what is wrong with it);
+  // empty after a full load. Set with "E;000015" and when the registry key
+  // gives no base path.
+  std::string LoadProblem;
   std::vector<std::string> WorkDLLPaths;  // plug-in folders, absolute, each ending with '/'
   std::string ProductVersion;             // [ProductVersion] Version
 

@@ -12,6 +12,7 @@
 #include "framework/TressimerIni.h"
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
+#include "ui/StatusForm.h"
 
 namespace {
 
@@ -138,20 +139,24 @@ void TdmBatch::SetUpConnection() {
   };
   LogDir.clear();
   ServerProfileFile.clear();
+  // A statement that waits long for a lock another process holds says so in
+  // the progress window while the run has one, and clears it when the wait
+  // is over; without a window standard error alone tells it.
+  dbBatch->SetLockWaitNotice([this](const std::string& text) {
+    if (StatusForm != nullptr) StatusForm->SetStatusText(text);
+  });
   try {
     const TTressimerIniS reader;
     ServerProfileFile = reader.ProfileFileName;
     if (!reader.ErrorCode.empty()) {
       disconnect();
-      const std::string why = reader.ErrorCode == kErrorNoRegistryKey
-                                  ? std::string(": the registry key HKEY_LOCAL_MACHINE\\") +
-                                        kTressimerRegistryKey + " cannot be opened"
-                                  : std::string();
-      AddError("No database connection: the server profile cannot be read (" + reader.ErrorCode + why + ")");
+      AddError("No database connection: the server profile cannot be read (" + reader.ErrorCode +
+               (reader.LoadProblem.empty() ? std::string() : ": " + reader.LoadProblem) + ")");
     } else if (!reader.Settings.IsArray()) {
       disconnect();
-      AddError(std::string("No database connection: the registry key HKEY_LOCAL_MACHINE\\") +
-               kTressimerRegistryKey + " names no ServerPath, so there is no server profile to read");
+      AddError("No database connection: " +
+               (reader.LoadProblem.empty() ? std::string("the server profile was not read") : reader.LoadProblem) +
+               ", so there is no server profile to read");
     } else {
       disconnect();
       try {

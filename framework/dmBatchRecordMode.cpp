@@ -58,17 +58,26 @@ void TdmBatch::RunRecordMode() {
   }
 
   int walkLevel = 0;
-  // Commits the walk's transaction: what the rows committed is kept,
-  // whatever a row left open above it is rolled back first.
+  // Commits the walk's transaction: what the rows committed becomes durable
+  // (and counted) here; a failed commit keeps nothing of the walk and is
+  // reported.
   const auto commitWalk = [this, &walkLevel] {
     if (walkLevel == 0) return;
     const int level = walkLevel;
     walkLevel = 0;
-    while (dbBatch->TransactionLevel() > level) dbBatch->Rollback();
-    if (dbBatch->TransactionLevel() == level) dbBatch->Commit();
+    const int held = HeldCommits();
+    try {
+      CommitTransactionLevel(level);
+    } catch (const std::exception& e) {
+      const std::string text = "The commit of the rows' work failed, nothing of the " + std::to_string(held) +
+                               " committed row(s) was kept: " + e.what();
+      AddError(text);
+      AddLogLine(text);
+    }
   };
   const auto closeAll = [this] {
     qryMain->Close();
+    RollbackLeftOpen();
     dbBatch->Close();
   };
   try {
@@ -76,6 +85,8 @@ void TdmBatch::RunRecordMode() {
     qryMain->First();
     BatchStart();
     if (RowsCommitTogether) walkLevel = dbBatch->StartTransaction();
+    // The level the rows' transactions start from.
+    const int baseLevel = dbBatch->TransactionLevel();
 
     if (!qryMain->Active() || qryMain->RecordCount() == 0) {
       AddError(GetBatchLangMsg("sNoValidInfo", "无符合的信息!!"));
@@ -111,6 +122,16 @@ void TdmBatch::RunRecordMode() {
           AddLogLine("unknown exception");
         }
 
+        if (RollbackFailed && dbBatch->TransactionLevel() > baseLevel) {
+          // The next rows would run inside the level that could not be
+          // rolled back, and go with it.
+          const std::string text = "The walk stopped at row " + std::to_string(row) +
+                                   ": its transaction could not be rolled back";
+          AddError(text);
+          AddLogLine(text);
+          break;
+        }
+
         if (Advance) {
           qryMain->Next();
         } else if (++repeats >= kMaxRowRepeats) {
@@ -131,10 +152,8 @@ void TdmBatch::RunRecordMode() {
   } catch (...) {
     try {
       commitWalk();
-    } catch (const std::exception& e) {
-      AddError(std::string("the rows' work could not be committed: ") + e.what());
     } catch (...) {
-      AddError("the rows' work could not be committed");
+      // commitWalk reports its own failure.
     }
     closeAll();
     throw;
@@ -146,5 +165,6 @@ void TdmBatch::RunPlainMode() {
   BatchStart();
   BatchExecute();
   BatchEnd();
+  RollbackLeftOpen();
   dbBatch->Close();
 }

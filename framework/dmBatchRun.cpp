@@ -1,10 +1,11 @@
 // TdmBatch: the run entry RunBatch with its reset, the run parameter array,
 // the set-up steps, the identifier check, the user group, the server time and
 // the end of the run (commit summary, log).
+#include <csignal>
 #include <exception>
 #include <string>
 
-#include "framework/HobrinGenerator.h"
+#include "framework/AlertLog.h"
 #include "framework/TdmBatch.h"
 #include "framework/TextRoutines.h"
 #include "platform/AsciiText.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr int kRunParamCount = 6;
 
 constexpr const char* kStampFormat = "yyyymmddhhnnsszzz";
+
+// The alert log of the framework's unexpected failures.
+constexpr const char* kAlertName = "TdmBatch";
+constexpr const char* kRunPlace = "TdmBatch.RunBatch";
 
 // "，" is the full-width comma of the system's texts.
 constexpr const char* kUDFQueryError = "(Error in Query User Define Data\xEF\xBC\x8Ctry to Update TallyS.exe)\r\n";
@@ -39,7 +44,7 @@ void RequireRunParams(const Variant& params) {
 }
 
 // Closes the connection when the run is left, by any way; a failure to close
-// is written to the exception log (there is nothing else left to do).
+// is written to the alert log (there is nothing else left to do).
 class ConnectionCloser {
  public:
   explicit ConnectionCloser(TKvADOConnection& connection) : connection_(connection) {}
@@ -47,7 +52,7 @@ class ConnectionCloser {
     try {
       connection_.Close();
     } catch (const std::exception& e) {
-      LogException(&e, "TdmBatch.RunBatch", "Closing the database connection at the end of the run failed");
+      WriteAlertFailure(kAlertName, kRunPlace, "Closing the database connection at the end of the run failed", &e);
     }
   }
   ConnectionCloser(const ConnectionCloser&) = delete;
@@ -55,6 +60,29 @@ class ConnectionCloser {
 
  private:
   TKvADOConnection& connection_;
+};
+
+// For the length of a run the file-size signal is ignored, so that a write
+// beyond the process's file-size limit fails with an error that the run
+// reports (a log or a database that cannot grow) instead of killing the
+// host; the host's own disposition comes back afterwards.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+  }
+  ~FileSizeSignalIgnored() {
+    if (saved_) sigaction(SIGXFSZ, &previous_, nullptr);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool saved_ = false;
 };
 
 }  // namespace
@@ -102,12 +130,15 @@ void TdmBatch::ResetRunState() {
   UDFAnswer.clear();
   UDFErrorText.clear();
   LastUnitError.clear();
+  RollbackFailed = false;
+  heldCommits_.clear();
   RunLog = THtmlRunLog();
   qryMain->Close();
   qryMain->SQL().Clear();
 }
 
 void TdmBatch::RunBatch(const Variant& params) {
+  const FileSizeSignalIgnored fileSizeSignal;
   const ConnectionCloser closer(*dbBatch);
 
   // 1. Reset.
@@ -136,11 +167,17 @@ void TdmBatch::RunBatch(const Variant& params) {
   AuditUser.clear();
   AuditGroup.clear();
   OwnerName.clear();
-  if (databaseNameOk) {
-    ReadUserGroup(UserGroup);
-  } else {
-    UserGroup.clear();
+  UserGroup.clear();
+  if (!databaseNameOk || !dbBatch->Connected()) {
+    // A refused run, or one without a database connection (the set-up has
+    // reported why), runs none of the batch's steps: nothing is written, and
+    // no step meets a closed connection.
+    EndRun();
+    return;
   }
+  // The audit date of every row the run inserts or updates.
+  ReadServerTime(ServerTime);
+  ReadUserGroup(UserGroup);
   RollbackRequested = false;
   Advance = true;
   CaseKey.clear();
@@ -148,7 +185,7 @@ void TdmBatch::RunBatch(const Variant& params) {
   SQLServerVersion.clear();
 
   // 4. The set-up steps; their exceptions pass on at once.
-  RunSteps(databaseNameOk);
+  RunSteps();
 
   // 5. The run mode; 7. the end of the run, whatever happens in 5.
   try {
@@ -177,17 +214,18 @@ void TdmBatch::RunBatch(const Variant& params) {
     }
   } catch (...) {
     // 6. The exception goes on to the host after the end of the run.
+    RollbackLeftOpen();
     EndRun();
     throw;
   }
+  RollbackLeftOpen();
   EndRun();
 }
 
-void TdmBatch::RunSteps(bool databaseNameOk) {
+void TdmBatch::RunSteps() {
   InitBatch();
   StartBackEndServices();
-  const bool checked = CheckParams();
-  if (!checked || !databaseNameOk) return;
+  if (!CheckParams()) return;
   if (!CanRunBatch()) return;
   StartCaseAuditor();
   WriteLogHeader();
@@ -270,6 +308,6 @@ void TdmBatch::EndRun() {
   AddLogLine(Messages);
   if (!SaveLog()) {
     AddError("Write To LogFile Error!! ");
-    LogException(nullptr, "TdmBatch.RunBatch", "Write To LogFile Error!! " + RunLog.LastError());
+    WriteAlertFailure(kAlertName, kRunPlace, "Write To LogFile Error!! " + RunLog.LastError());
   }
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/AlertLog.h"
 #include "framework/BackEndServices.h"
-#include "framework/HobrinGenerator.h"
 #include "framework/TdmBatch.h"
 #include "framework/TextRoutines.h"
 #include "platform/AsciiText.h"
@@ -24,18 +24,25 @@ constexpr std::string_view kOptionSeparator = "||#$";
 constexpr const char* kStartPlace = "TdmBatch.StartBackEndServices";
 
 // Creates the service of progId into service unless it exists. On failure the
-// service is released, the reason goes to the exception log and false comes
-// back.
-bool CreateServiceOnce(Variant& service, const std::string& progId, const char* place) {
+// service is released, the reason goes to the alert log and to why (when
+// given) and false comes back.
+bool CreateServiceOnce(Variant& service, const std::string& progId, const char* place, std::string* why = nullptr) {
   if (!service.IsEmpty()) return true;
   try {
     service = CreateBackEndService(progId);
     return true;
   } catch (const std::exception& e) {
     service = Variant();
-    LogException(&e, place, "Creating the service " + progId + " failed");
+    WriteAlertFailure("TdmBatch", place, "Creating the service " + progId + " failed", &e);
+    if (why != nullptr) *why = e.what();
     return false;
   }
+}
+
+// A service's failure text with the reason behind it, so that the result
+// texts say what to put right.
+std::string WithReason(const std::string& text, const std::string& why) {
+  return why.empty() ? text : text + ": " + why;
 }
 
 // A new GUID as text without braces: 8-4-4-4-12 upper-case hexadecimal
@@ -95,7 +102,8 @@ std::string TdmBatch::GetMessageText(const std::string& type, const std::string&
 void TdmBatch::StartBackEndServices() {
   if (ServiceFlags[kServiceTally] || ServiceFlags[kServiceTallyAlt]) {
     SysSettings.Clear();
-    bool started = CreateServiceOnce(TallyService, kTallyProgID, kStartPlace);
+    std::string why;
+    bool started = CreateServiceOnce(TallyService, kTallyProgID, kStartPlace, &why);
     if (started) {
       try {
         const Variant answer = InvokeMethod(TallyService, "GetSysInfo", {Variant(CompanyID)});
@@ -105,19 +113,22 @@ void TdmBatch::StartBackEndServices() {
           }
         }
       } catch (const std::exception& e) {
-        LogException(&e, kStartPlace, "GetSysInfo of the tally service failed");
+        WriteAlertFailure("TdmBatch", kStartPlace, "GetSysInfo of the tally service failed", &e);
+        why = e.what();
         TallyService = Variant();
         SysSettings.Clear();
         started = false;
       }
     }
-    if (!started) AddError(GetBatchLangMsg("sRunTallyFailed", "无法启动后端柜台(Tally)"));
+    if (!started) AddError(WithReason(GetBatchLangMsg("sRunTallyFailed", "无法启动后端柜台(Tally)"), why));
   }
-  if (ServiceFlags[kServiceAudit] && !CreateServiceOnce(AuditService, kAuditProgID, kStartPlace)) {
-    AddError(GetBatchLangMsg("sRunTransFailed", "无法启动后端审核员(Veltmark)"));
+  std::string why;
+  if (ServiceFlags[kServiceAudit] && !CreateServiceOnce(AuditService, kAuditProgID, kStartPlace, &why)) {
+    AddError(WithReason(GetBatchLangMsg("sRunTransFailed", "无法启动后端审核员(Veltmark)"), why));
   }
-  if (ServiceFlags[kServiceChecker] && !CreateServiceOnce(CheckerService, kCheckerProgID, kStartPlace)) {
-    AddError(GetBatchLangMsg("sRunValidFailed", "无法启动后端检查员(Prober)"));
+  why.clear();
+  if (ServiceFlags[kServiceChecker] && !CreateServiceOnce(CheckerService, kCheckerProgID, kStartPlace, &why)) {
+    AddError(WithReason(GetBatchLangMsg("sRunValidFailed", "无法启动后端检查员(Prober)"), why));
   }
 }
 

@@ -132,10 +132,13 @@ a run whose result codes hold more than that one "E;-1" entry had problems,
 which the messages name. RollBacks above 0 means units of work were undone.
 
 Exit codes:
-  0  the batch ran (whatever the result texts say: read them)
+  0  the batch ran and reported nothing but its commit summary
   1  an exception reached the host; its message is on standard error (the
      result texts, as far as the run got, are still printed)
   2  a usage error, or a plug-in that cannot be loaded or has no
      GetSvrController
+  3  the batch ran and reported problems: its result codes hold an "E;-1"
+     entry beyond the commit summary's, or the summary carries an error
+     text; the messages name them
 )";
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/PluginLibrary.h"
+#include "host/RunResult.h"
 #include "platform/Utf16Text.h"
 
 namespace {
@@ -35,6 +36,7 @@ int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err) {
   }
 
   const char* step = "GetSvrController";
+  bool problems = false;
   std::string failure;  // the first exception that reached the host, with its step
   try {
     TSvrControllerPtr controller = plugin->NewController();
@@ -53,6 +55,7 @@ int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err) {
     controller->GetResultMessage(messages);
     out << "Result codes: " << Utf16ToUtf8(codes) << "\n";
     out << "Messages: " << Utf16ToUtf8(messages) << "\n";
+    problems = ResultTextsHoldProblems(Utf16ToUtf8(codes), Utf16ToUtf8(messages));
     step = "ReleaseBatch";
     controller->ReleaseBatch();
   } catch (...) {
@@ -63,5 +66,5 @@ int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err) {
     err << "mcosthost: an exception reached the host in " << failure << "\n";
     return kHostExitException;
   }
-  return kHostExitRan;
+  return problems ? kHostExitProblems : kHostExitRan;
 }

@@ -5,13 +5,15 @@
 #include "host/HostArguments.h"
 
 // Exit codes of the host program.
-inline constexpr int kHostExitRan = 0;        // the batch ran (read its result texts)
+inline constexpr int kHostExitRan = 0;        // the batch ran; its result texts hold only the commit summary
 inline constexpr int kHostExitException = 1;  // an exception reached the host
 inline constexpr int kHostExitUsage = 2;      // usage error, or a plug-in that cannot be used
+inline constexpr int kHostExitProblems = 3;   // the batch ran and reported problems (ResultTextsHoldProblems)
 
 // Loads args.PluginPath, gets a controller and drives it: Initialize,
 // Execute with BuildRunParams(args), GetResultCode, GetResultMessage,
 // ReleaseBatch. Writes "Result codes: ..." and "Messages: ..." lines to out
 // (also after an exception in Execute: the texts as far as the run got) and
-// problems to err. Answers one of the exit codes above.
+// problems to err. Answers one of the exit codes above: an exception that
+// reached the host wins over the problems of the result texts.
 int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err);

@@ -108,6 +108,7 @@ void TKvADOConnection::Open() {
   options.lockWaitMs = wait.ms;
   options.lockWaitSetting = LockWaitSetting(wait);
   options.readOnly = ReadOnlyMode(settings);
+  options.lockWaitNotice = lockWaitNotice_;
   try {
     backend_ = std::make_unique<SqliteBackend>(dataSource, options);
   } catch (const EDatabaseError& e) {
@@ -116,6 +117,8 @@ void TKvADOConnection::Open() {
   transactionLevel_ = 0;
   transactionLost_ = false;
 }
+
+void TKvADOConnection::SetLockWaitNotice(LockWaitNotice notice) { lockWaitNotice_->notice = std::move(notice); }
 
 void TKvADOConnection::Close() {
   if (!backend_) return;

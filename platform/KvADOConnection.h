@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/DbBackend.h"
 #include "platform/KvADOTypes.h"
+#include "platform/LockWaitNotice.h"
 
 class TKvADOQuery;
 
@@ -43,6 +44,15 @@ class TKvADOConnection : public TComponent {
   // the session; a transaction still open is rolled back by the database.
   void Close();
   bool Connected() const { return backend_ != nullptr; }
+
+  // Where a statement's long wait for a lock is also told (a progress
+  // window): notice gets the waiting text (which database, how long at most,
+  // which setting sets the wait) once the wait has lasted about a second,
+  // and the empty text when that wait is over. An empty function clears it;
+  // standard error is told in any case. Set it before or after Open: it
+  // holds for the open session and the later ones. It runs inside the wait,
+  // on the thread of the statement, and must not use this connection.
+  void SetLockWaitNotice(LockWaitNotice notice);
   void SetConnected(bool connected) { connected ? Open() : Close(); }
 
   // Creates a new, empty embedded database file with the company database
@@ -102,6 +112,7 @@ class TKvADOConnection : public TComponent {
   TIsolationLevel isolationLevel_ = TIsolationLevel::ReadCommitted;
   bool loginPrompt_ = false;
   DbStatementCounters pastCounters_;  // of sessions already closed
+  std::shared_ptr<LockWaitNoticeSlot> lockWaitNotice_ = std::make_shared<LockWaitNoticeSlot>();
 
   DbBackend& Backend(const std::string& statement);
   // The backend for a query's run; raises when closed or when the database

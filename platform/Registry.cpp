@@ -1,8 +1,12 @@
 #include "platform/Registry.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/AsciiText.h"
 
@@ -15,12 +19,38 @@ std::string KeyOf(std::string_view path) {
   return LowerAscii(path);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
+// Reads the registry file at path into text; on failure the problem, as
+// DescribeRegistryFile words it, goes to problem and false comes back.
+bool ReadRegistryFile(const std::string& path, std::string& text, std::string& problem) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    problem = DescribeRegistryFile() + " does not exist";
+    return false;
+  }
+  if (ec) {
+    problem = DescribeRegistryFile() + " cannot be read: " + ec.message();
+    return false;
+  }
+  if (status.type() == fs::file_type::directory) {
+    problem = DescribeRegistryFile() + " is a folder, not a file";
+    return false;
+  }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    const int error = errno;
+    problem = DescribeRegistryFile() + " cannot be read: " +
+              (error != 0 ? std::string(std::strerror(error)) : std::string("it cannot be opened"));
+    return false;
+  }
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  if (in.bad()) return false;
+  if (in.bad()) {
+    problem = DescribeRegistryFile() + " cannot be read: reading it failed";
+    return false;
+  }
   text = std::move(buffer).str();
   return true;
 }
@@ -30,6 +60,15 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 std::string RegistryFilePath() {
   const char* path = std::getenv(kRegistryFileVariable);
   return path && *path ? path : kDefaultRegistryFile;
+}
+
+std::string DescribeRegistryFile() {
+  const char* named = std::getenv(kRegistryFileVariable);
+  const bool fromVariable = named && *named;
+  return "the registry file '" + RegistryFilePath() + "' (" +
+         (fromVariable ? std::string("named by ") + kRegistryFileVariable
+                       : std::string("the default file: ") + kRegistryFileVariable + " is not set") +
+         ")";
 }
 
 const char* RegistryRootName(RegistryRoot root) {
@@ -67,11 +106,13 @@ bool TRegistry::OpenKeyReadOnly(std::string_view path) {
   if (!wanted.empty()) key += '\\' + KeyOf(wanted);
 
   std::string text;
-  if (!ReadWholeFile(RegistryFilePath(), text)) return false;
+  lastProblem_.clear();
+  if (!ReadRegistryFile(RegistryFilePath(), text, lastProblem_)) return false;
   std::string_view rest = text;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
 
   bool exists = false;
+  bool anySection = false;
   bool inKey = false;
   std::vector<std::pair<std::string, std::string>> values;
   while (!rest.empty()) {
@@ -82,6 +123,7 @@ bool TRegistry::OpenKeyReadOnly(std::string_view path) {
     if (line.front() == '[') {
       inKey = false;
       if (line.back() != ']') continue;
+      anySection = true;
       const std::string section = KeyOf(TrimBlanks(line.substr(1, line.size() - 2)));
       if (section == key) {
         inKey = exists = true;
@@ -106,7 +148,13 @@ bool TRegistry::OpenKeyReadOnly(std::string_view path) {
     }
     if (!replaced) values.emplace_back(std::move(name), std::move(value));
   }
-  if (!exists) return false;
+  if (!exists) {
+    const std::string wantedKey = std::string(RegistryRootName(root_)) + (wanted.empty() ? "" : "\\" + wanted);
+    lastProblem_ = DescribeRegistryFile() +
+                   (anySection ? " has no key " + wantedKey + " (no section [" + wantedKey + "] or below it)"
+                               : " is empty: it holds no registry key, so it has no key " + wantedKey);
+    return false;
+  }
   open_ = true;
   currentPath_ = std::move(wanted);
   values_ = std::move(values);

@@ -12,7 +12,9 @@
 // names and values are dropped. A key exists when it has a section or a
 // section lies below it. A missing or unreadable file is a registry without
 // keys. The file is read on each OpenKeyReadOnly, so changes between runs
-// are seen.
+// are seen. When a key cannot be opened, LastProblem says why in words a
+// user can act on: which file (and whether MCOST_REGISTRY named it), and
+// whether it is missing, a folder, unreadable, empty or without the key.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,10 @@ inline constexpr const char* kDefaultRegistryFile = "/etc/mcost7/registry.ini";
 // The registry file in use: $MCOST_REGISTRY when set and not empty, else the default.
 std::string RegistryFilePath();
 
+// The registry file as a user finds it: "the registry file '<path>' (named
+// by MCOST_REGISTRY)", or "... (the default file: MCOST_REGISTRY is not set)".
+std::string DescribeRegistryFile();
+
 // "HKEY_LOCAL_MACHINE" and so on: the root as a section path starts.
 const char* RegistryRootName(RegistryRoot root);
 
@@ -44,8 +50,13 @@ class TRegistry {
 
   // Opens the key at path ("Software\KVN\Tressimer"): below the root when the
   // path starts with '\' or no key is open, else below the open key. False
-  // when the key does not exist; the open key is then kept.
+  // when the key does not exist; the open key is then kept, and LastProblem
+  // tells why.
   bool OpenKeyReadOnly(std::string_view path);
+  // Why the last OpenKeyReadOnly answered false, naming the registry file
+  // and the key ("the registry file '/etc/r.ini' (named by MCOST_REGISTRY)
+  // does not exist"); empty after an open that succeeded.
+  const std::string& LastProblem() const { return lastProblem_; }
   void CloseKey();
 
   bool HasCurrentKey() const { return open_; }
@@ -62,6 +73,7 @@ class TRegistry {
   RegistryRoot root_;
   bool open_ = false;
   std::string currentPath_;
+  std::string lastProblem_;
   // (name folded to lower case, value) of the open key.
   std::vector<std::pair<std::string, std::string>> values_;
 

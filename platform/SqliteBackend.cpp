@@ -277,7 +277,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     : path_(path),
       options_(options),
       serial_(nextSerial++),
-      busyWait_(path, options.lockWaitMs, options.lockWaitSetting) {
+      busyWait_(path, options.lockWaitMs, options.lockWaitSetting, options.lockWaitNotice) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) {
@@ -366,6 +366,7 @@ std::string SqliteBackend::Failure(int rc, const std::string& sqliteText, const 
 void SqliteBackend::Exec(const std::string& sql) {
   char* error = nullptr;
   const int rc = sqlite3_exec(Db(sql), sql.c_str(), nullptr, nullptr, &error);
+  busyWait_.WaitOver();
   if (rc != SQLITE_OK) {
     const std::string message = (rc & 0xFF) == SQLITE_BUSY ? busyWait_.GiveUpMessage(rc)
                                                            : (error ? error : sqlite3_errmsg(db_));
@@ -536,6 +537,7 @@ std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Vari
       } else {
         while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
       }
+      busyWait_.WaitOver();
       if (rc != SQLITE_DONE) {
         if (rows) rows->values.clear();
         throw EDatabaseError(Failure(rc, piece.sql, statement.text_), statement.text_);

@@ -34,6 +34,8 @@ class SqliteBackend : public DbBackend {
     // and when a statement gives up waiting.
     std::string lockWaitSetting = "the connection's lock wait";
     bool readOnly = false;                 // opened for reading only: never writes to the file
+    // Where a long lock wait is also told (SqliteBusyWait.h); none: standard error only.
+    std::shared_ptr<const LockWaitNoticeSlot> lockWaitNotice;
     std::size_t statementCacheSize = 256;  // texts kept prepared
   };
 

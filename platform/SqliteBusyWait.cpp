@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <thread>
 
@@ -26,8 +27,27 @@ std::string DescribeWait(long long ms) {
   return text + " s";
 }
 
-SqliteBusyWait::SqliteBusyWait(std::string path, int limitMs, std::string setting)
-    : path_(std::move(path)), limitMs_(std::max(limitMs, 0)), setting_(std::move(setting)) {}
+SqliteBusyWait::SqliteBusyWait(std::string path, int limitMs, std::string setting,
+                               std::shared_ptr<const LockWaitNoticeSlot> notice)
+    : path_(std::move(path)), limitMs_(std::max(limitMs, 0)), setting_(std::move(setting)), notice_(std::move(notice)) {}
+
+void SqliteBusyWait::Notify(const std::string& text) const {
+  if (!notice_ || !notice_->notice) return;
+  try {
+    notice_->notice(text);
+  } catch (const std::exception& e) {
+    // Inside the engine's wait nothing may be raised: the wait goes on.
+    const std::string note = std::string("The notice of a lock wait failed: ") + e.what() + "\n";
+    std::fputs(note.c_str(), stderr);
+  } catch (...) {
+    std::fputs("The notice of a lock wait failed\n", stderr);
+  }
+}
+
+void SqliteBusyWait::EndToldWait() {
+  told_ = false;
+  Notify(std::string());
+}
 
 void SqliteBusyWait::Install(sqlite3* db) { sqlite3_busy_handler(db, &SqliteBusyWait::Handler, this); }
 
@@ -36,21 +56,25 @@ int SqliteBusyWait::Handler(void* self, int count) { return static_cast<SqliteBu
 int SqliteBusyWait::Wait(int count) {
   const auto now = std::chrono::steady_clock::now();
   if (count == 0) {
+    if (told_) EndToldWait();  // an earlier wait that nobody ended
     start_ = now;
-    told_ = false;
     lastWaitMs_ = -1;
   }
   const long long waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count();
   if (waited >= limitMs_) {
     lastWaitMs_ = waited;
+    if (told_) EndToldWait();
     return 0;  // gives up: the statement fails with SQLITE_BUSY
   }
   if (!told_ && waited >= kTellAfter.count()) {
     told_ = true;
     const std::string note = "Waiting for the write lock of the company database '" + path_ +
                              "', held by another process or connection: waiting up to " + DescribeWait(limitMs_) +
-                             " (the wait is set by " + setting_ + ")\n";
-    std::fputs(note.c_str(), stderr);
+                             " (the wait is set by " + setting_ + ")";
+    // The notice first: a progress bar drawn on standard error ends its line
+    // before the note comes.
+    Notify(note);
+    std::fputs((note + "\n").c_str(), stderr);
     std::fflush(stderr);
   }
   const long long sleep = std::min<long long>(SleepMs(count), limitMs_ - waited);

@@ -8,8 +8,17 @@
 // that stands still says why. When the wait runs out the statement fails
 // with SQLITE_BUSY, and GiveUpMessage says which lock, how long it waited
 // and which setting to raise.
+//
+// A wait that is told is also handed to a notice, when one is set (a
+// progress window shows it): first with the same text as standard error
+// gets, without its line end, and with the empty text when the wait is over
+// (the lock taken or the wait given up), which the backend tells through
+// WaitOver after each statement.
 #include <chrono>
+#include <memory>
 #include <string>
+
+#include "platform/LockWaitNotice.h"
 
 struct sqlite3;
 
@@ -18,7 +27,9 @@ class SqliteBusyWait {
   // path: the database file; limitMs: the longest wait for one lock;
   // setting: what sets the wait, as a user finds it ("MainCommandTimeOut
   // of the server profile ..."), for the messages.
-  SqliteBusyWait(std::string path, int limitMs, std::string setting);
+  // notice: where told waits also go (may be null: standard error only).
+  SqliteBusyWait(std::string path, int limitMs, std::string setting,
+                 std::shared_ptr<const LockWaitNoticeSlot> notice = nullptr);
 
   // Installs the handler on db (in place of a busy timeout); this object
   // must live as long as db.
@@ -28,6 +39,12 @@ class SqliteBusyWait {
   // extended result code); takes the length of the wait that gave up.
   std::string GiveUpMessage(int rc);
 
+  // Ends a told wait: the notice gets the empty text. Called after each
+  // statement; costs a test when nothing was told.
+  void WaitOver() {
+    if (told_) EndToldWait();
+  }
+
   // After this long a wait is told on standard error.
   static constexpr std::chrono::milliseconds kTellAfter{1000};
 
@@ -36,11 +53,14 @@ class SqliteBusyWait {
   int limitMs_;
   std::string setting_;
   std::chrono::steady_clock::time_point start_{};
+  std::shared_ptr<const LockWaitNoticeSlot> notice_;
   bool told_ = false;
   long long lastWaitMs_ = -1;  // how long the last wait lasted before it gave up
 
   static int Handler(void* self, int count);
   int Wait(int count);
+  void EndToldWait();
+  void Notify(const std::string& text) const;
 };
 
 // A duration in milliseconds as a user reads it: "2 s", "1.5 s", "250 ms".

@@ -19,6 +19,13 @@ TProgressEvent TProgressEvent::MakeStepped(int progress) {
   return event;
 }
 
+TProgressEvent TProgressEvent::MakeStatus(std::string status) {
+  TProgressEvent event;
+  event.kind = Kind::Status;
+  event.status = std::move(status);
+  return event;
+}
+
 std::string ToString(const TProgressEvent& event) {
   switch (event.kind) {
     case TProgressEvent::Kind::Shown:
@@ -28,6 +35,8 @@ std::string ToString(const TProgressEvent& event) {
              std::to_string(event.max) + ")";
     case TProgressEvent::Kind::Stepped:
       return "stepped(" + std::to_string(event.progress) + ")";
+    case TProgressEvent::Kind::Status:
+      return "status(" + event.status + ")";
   }
   return "unknown event";
 }
@@ -39,3 +48,7 @@ void TRecordingProgressSink::Started(const std::string& caption, const std::stri
 }
 
 void TRecordingProgressSink::Stepped(int progress) { events_.push_back(TProgressEvent::MakeStepped(progress)); }
+
+void TRecordingProgressSink::StatusChanged(const std::string& status) {
+  events_.push_back(TProgressEvent::MakeStatus(status));
+}

@@ -121,6 +121,12 @@ void TfrmStatus::StepProgress() {
   Sink().Stepped(statusBar_->Progress());
 }
 
+void TfrmStatus::SetStatusText(const std::string& text) {
+  if (text == statusText_) return;
+  statusText_ = text;
+  Sink().StatusChanged(statusText_);
+}
+
 void TfrmStatus::Repaint() {
   Sink().Started(Caption, label1_->Caption, statusBar_->MinValue(), statusBar_->MaxValue());
 }

@@ -45,6 +45,13 @@ class TfrmStatus : public TKVForm {
   void StepProgress();
   void FormDestroy(TComponent* sender);
 
+  // The status text: why the run stands still (a wait for a database lock:
+  // which database, how long at most, which setting), empty while it goes
+  // on. Setting a different text tells the sink at once; the same text
+  // again does nothing.
+  void SetStatusText(const std::string& text);
+  const std::string& StatusText() const { return statusText_; }
+
   // Draws the whole window to the sink: caption, label and gauge range.
   void Repaint() override;
 
@@ -71,4 +78,5 @@ class TfrmStatus : public TKVForm {
   TLabel* label1_;     // owned as a component
   std::unique_ptr<TTerminalProgressSink> terminal_;
   TProgressSink* sink_;
+  std::string statusText_;
 };

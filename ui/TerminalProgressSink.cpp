@@ -21,16 +21,28 @@ void TTerminalProgressSink::Started(const std::string& caption, const std::strin
   min_ = min;
   max_ = max;
   lastPercent_ = -1;
+  lastProgress_ = min;
   DrawBar(min);
 }
 
 void TTerminalProgressSink::Stepped(int progress) {
   if (!drawing_) return;
+  lastProgress_ = progress;
   const int percent = Percent(progress);
   if (percent == lastPercent_) return;
   lastPercent_ = percent;
   if (progress < max_ && std::chrono::steady_clock::now() - lastDraw_ < kMinRedrawInterval) return;
   DrawBar(progress);
+}
+
+void TTerminalProgressSink::StatusChanged(const std::string& status) {
+  if (!drawing_) return;
+  if (status.empty()) {
+    DrawBar(lastProgress_);
+  } else if (lineOpen_) {
+    Write("\n");
+    lineOpen_ = false;
+  }
 }
 
 int TTerminalProgressSink::Percent(int progress) const {

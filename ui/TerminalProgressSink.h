@@ -7,6 +7,9 @@
 // A redraw happens only when the whole percentage changes and at most every
 // kMinRedrawInterval, except that reaching the maximum always shows: a start
 // costs at most about a hundred writes however many steps it has.
+// A status text (a wait for a database lock) ends the bar's line, so that
+// the text that standard error gets next stands on a line of its own; when
+// it is cleared the bar is drawn again.
 // Write errors are ignored: the display must never stop a batch run.
 #include <unistd.h>
 
@@ -31,6 +34,7 @@ class TTerminalProgressSink : public TProgressSink {
   // Whether the descriptor is a terminal is asked here, once per start.
   void Started(const std::string& caption, const std::string& label, int min, int max) override;
   void Stepped(int progress) override;
+  void StatusChanged(const std::string& status) override;
 
  private:
   int Percent(int progress) const;
@@ -43,5 +47,6 @@ class TTerminalProgressSink : public TProgressSink {
   int min_ = 0;
   int max_ = 0;
   int lastPercent_ = -1;
+  int lastProgress_ = 0;
   std::chrono::steady_clock::time_point lastDraw_{};
 };

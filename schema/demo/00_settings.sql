@@ -15,7 +15,9 @@
 --   A02 screw         3 FIFO
 --   A03 capacitor     4 FIFO per lot (lots L2611A, L2612A)
 --   A04 paint         5 lot-level weighted average (lots L2611B, L2612B)
---   A05 carton        1 standard cost (keeps its ledger costs)
+--   A05 carton        1 outside the actual-cost kinds: method 2 keeps its
+--                       ledger costs (the standard-cost method 1 prices it
+--                       like every item)
 --   P01 cabinet       2 weighted average, product of the assembly B2612-001
 --                       (2 A01 and 10 A02 per cabinet)
 -- 202611 (costed): purchase receipts of A01..A05, the sale S2611-001 of

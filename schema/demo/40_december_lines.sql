@@ -1,6 +1,7 @@
 -- The ledger lines of 202612, to be costed, with the documents they belong
 -- to. Receipts carry their purchase cost; issues, the assembly, transfers,
--- sales and returns have no cost yet (except the standard-cost carton A05).
+-- sales and returns have no cost yet (except the carton A05, whose costing
+-- kind 1 keeps its ledger costs under method 2).
 --   R2612-001..004  receipts: A01 60 @ 55, A02 300 @ 0.70, A03 lot L2612A
 --                   40 @ 2.50, A04 lot L2612B 60 @ 12, A05 20 @ 3, and
 --                   5 A01 @ 55 into the sample warehouse W09

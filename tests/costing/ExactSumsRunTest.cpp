@@ -7,32 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/costing/CostingTestSetup.h"
-#include "tests/costing/HostCostingRun.h"
+#include "tests/costing/HostMonthTest.h"
 
 namespace {
 
-class ExactSumsRunTest : public ::testing::Test {
+class ExactSumsRunTest : public HostMonthTest {
  protected:
+  ExactSumsRunTest() : HostMonthTest("exact-sums") { lineLocation = "LOC1"; }
+
   void SetUp() override {
-    Db().Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    HostMonthTest::SetUp();
     Db().Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}, {"MQ062", ""}});
-  }
-
-  TestCompanyDb& Db() { return install.Db(); }
-
-  void Item(const std::string& item, const std::string& kind) {
-    Db().Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "PCS"}});
-  }
-  // A ledger line of the month at W1, location LOC1.
-  void Line(const std::string& item, const std::string& type, const std::string& doc, int dir, double qty,
-            double amount, const std::string& lot = "", const std::string& day = "05") {
-    Db().Insert("INVLA", {{"LA001", item}, {"LA004", "202612" + day}, {"LA005", dir}, {"LA006", type},
-                          {"LA007", doc}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA016", lot},
-                          {"LA017", amount}, {"LA013", amount}, {"LA015", dir > 0 ? "Y" : "N"},
-                          {"LA023", "LOC1"}});
   }
 
   // Costs December 2026 through the host and the plug-in; the run's output.
@@ -41,18 +26,6 @@ class ExactSumsRunTest : public ::testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }
-
-  std::vector<std::string> Rows(const std::string& sql) {
-    std::vector<std::string> out;
-    for (const auto& row : Db().Rows(sql)) {
-      std::string text;
-      for (const Variant& v : row) text += (text.empty() ? "" : "|") + (v.IsNull() ? "null" : v.AsString());
-      out.push_back(text);
-    }
-    return out;
-  }
-
-  CostingInstallation install{"exact-sums"};
 };
 
 TEST_F(ExactSumsRunTest, ALotWhoseMovementsNetToZeroGetsNoLotStockRow) {

@@ -286,6 +286,7 @@ TEST_F(FifoItemTest, AShortageIsReportedWithTheIssueAndTheQuantityNotCovered) {
   EXPECT_EQ(m.dm.CommitCount, 1);
   EXPECT_EQ(m.dm.RollbackCount, 0);
   EXPECT_TRUE(m.dm.RunOk);
+  EXPECT_TRUE(m.dm.ItemsNotCosted.empty()) << "what was written off stays committed";
   const std::string& text = m.dm.Messages;
   for (const char* part : {"item 'F4'", "lot 'A'", "period 202405", "issue I20-IA-0001", "未核销数量:[2.50]",
                            "Error41: 所有入库队列核销完毕"}) {
@@ -294,42 +295,60 @@ TEST_F(FifoItemTest, AShortageIsReportedWithTheIssueAndTheQuantityNotCovered) {
   EXPECT_FALSE(Holds(text, "IB")) << text;
 }
 
-// A refused item (status "N"): its FIFO work was rolled back, so no month
-// row, one commit, the report with the log's error, and the run is not
-// written back as costed.
-TEST_F(FifoItemTest, ARefusedItemIsReportedAndTheRunIsNotWrittenBack) {
-  Item("F3", "3");
-  Line("F3", "I1");
-  MonthRow("F3", "202405", {5, 0, 0, 0});
-  fifo.result = Variant::ArrayOf({"N", "Step1: 参数和设置检查……\r\n       Error12: 品号成本计价方式设置错误！"});
-  Cost("F3", "3");
-  EXPECT_EQ(Month("F3"), "5|5|0|0|0");
-  EXPECT_EQ(m.dm.CommitCount, 1);
-  EXPECT_FALSE(m.dm.RunOk);
-  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3'")) << m.dm.Messages;
-  EXPECT_TRUE(Holds(m.dm.Messages, "Error12: 品号成本计价方式设置错误！")) << m.dm.Messages;
+// A refused item (status "N") or a failed transfer-line statement ("E"
+// without a shortage): the FIFO costing rolled the item's work back, so no
+// month row is written, the item counts one rollback, goes into the items
+// not costed (the write-back leaves its stock rows) and is reported with the
+// item, the period, the FIFO step and the log's error; the run stays
+// writable for every other item.
+struct NotCostedCase {
+  const char* name;
+  const char* status;
+  const char* log;
+  const char* step;   // the step named in the report
+  const char* error;  // the error named in the report
+};
+
+TEST_F(FifoItemTest, AnItemTheFifoCostingRolledBackIsReportedWithItsStepAndLeftOut) {
+  const NotCostedCase cases[] = {
+      {"refused", "N", "Step1: 参数和设置检查……\r\n       Error12: 品号成本计价方式设置错误！",
+       "FIFO Step1: 参数和设置检查……", "Error12: 品号成本计价方式设置错误！"},
+      {"transfer lines", "E",
+       "Step1: 参数和设置检查……\r\n       参数和设置检查完成。\r\nStep8: 更新调拨单的成本……\r\n"
+       "       Error: 8-1,取出最后一笔出库单的单位成本失败！ (no such table: INVLA)",
+       "FIFO Step8: 更新调拨单的成本……", "取出最后一笔出库单的单位成本失败！ (no such table: INVLA)"},
+  };
+  for (int n = 1; n <= 2; ++n) {
+    const std::string item = "N" + std::to_string(n);
+    Item(item, "3");
+    Line(item, item + "I");
+    MonthRow(item, "202405", {5, 0, 0, 0});
+  }
+  int n = 0;
+  for (const NotCostedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string item = "N" + std::to_string(++n);
+    m.dm.Messages.clear();
+    fifo.result = Variant::ArrayOf({c.status, c.log});
+    Cost(item, "3");
+    EXPECT_EQ(Month(item), "5|5|0|0|0") << "the month row stays as it was";
+    EXPECT_EQ(m.dm.CommitCount, 0);
+    EXPECT_EQ(m.dm.RollbackCount, n);
+    EXPECT_TRUE(m.dm.RunOk) << "the other items are written back";
+    EXPECT_EQ(m.dm.ItemsNotCosted.count(item), 1u);
+    for (const std::string& part : {"item '" + item + "', period 202405: not costed", std::string(c.step),
+                                   std::string(c.error), std::string("stock rows are not written back")}) {
+      EXPECT_TRUE(Holds(m.dm.Messages, part)) << part << " in " << m.dm.Messages;
+    }
+    EXPECT_EQ(m.dm.dbBatch->TransactionLevel(), 0);
+  }
+  EXPECT_EQ(m.dm.ItemsNotCosted.size(), 2u);
 }
 
-// A failed transfer-line statement ("E" without a shortage): the FIFO
-// costing rolled the item back, so it is reported as not costed and the run
-// is not written back.
-TEST_F(FifoItemTest, AFailedTransferLineStepIsReportedAsNotCosted) {
-  Item("F3", "3");
-  Line("F3", "I1");
-  fifo.result = Variant::ArrayOf(
-      {"E", "Step8: 更新调拨单的成本……\r\n       Error: 8-1,取出最后一笔出库单的单位成本失败！ (no such table)"});
-  Cost("F3", "3");
-  EXPECT_EQ(Month("F3"), "none");
-  EXPECT_EQ(m.dm.CommitCount, 1);
-  EXPECT_FALSE(m.dm.RunOk);
-  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: not costed")) << m.dm.Messages;
-  EXPECT_TRUE(Holds(m.dm.Messages, "取出最后一笔出库单的单位成本失败！ (no such table)")) << m.dm.Messages;
-}
-
-// Failures: the FIFO costing raises (nothing of the item written: the run
-// is not written back), or the receipt-document fallback fails (the FIFO
-// work stays; the run stays writable). Either way one rollback, no month
-// row, the report, and no local table left.
+// Failures: the FIFO costing raises (nothing of the item written: the item
+// is left out of the write-back), or the receipt-document fallback fails
+// (the FIFO work stays and is written back). Either way one rollback, no
+// month row, the report, the run stays writable and no local table is left.
 TEST_F(FifoItemTest, FailuresRollBackAndAreReported) {
   Item("F3", "3");
   Line("F3", "I1");
@@ -337,8 +356,12 @@ TEST_F(FifoItemTest, FailuresRollBackAndAreReported) {
   Cost("F3", "3");
   EXPECT_EQ(m.dm.RollbackCount, 1);
   EXPECT_EQ(m.dm.CommitCount, 0);
-  EXPECT_FALSE(m.dm.RunOk);
-  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: the item look-up failed")) << m.dm.Messages;
+  EXPECT_TRUE(m.dm.RunOk);
+  EXPECT_EQ(m.dm.ItemsNotCosted.count("F3"), 1u);
+  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: the item look-up failed; not costed"))
+      << m.dm.Messages;
+
+  m.dm.ItemsNotCosted.clear();
 
   m.dm.RunOk = true;
   m.dm.Messages.clear();
@@ -349,6 +372,7 @@ TEST_F(FifoItemTest, FailuresRollBackAndAreReported) {
   EXPECT_EQ(m.dm.RollbackCount, 2);
   EXPECT_EQ(m.dm.CommitCount, 0);
   EXPECT_TRUE(m.dm.RunOk);
+  EXPECT_TRUE(m.dm.ItemsNotCosted.empty()) << "the FIFO work stays committed";
   EXPECT_EQ(Month("F3"), "none");
   EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: (向临时表批量插入数据时出错!)")) << m.dm.Messages;
   EXPECT_EQ(FallbackTables(), 0);

@@ -497,7 +497,8 @@ TEST_F(FifoMonthEndCostTest, ARerunLeavesTheSameLayersAndWriteOffs) {
 // ---- Failures --------------------------------------------------------------------------------
 
 // A failing statement ends the call with "N" and rolls back what the call
-// did: the later month's layer that Step 2 deleted is back.
+// did: the later month's layer that Step 2 deleted is back. The log names
+// the step's text with the database's error.
 TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
   // The database is broken and repaired on a session of its own, in SQLite's
   // text: renaming a table has no statement the system's SQL may write.
@@ -507,17 +508,18 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
     const char* repairSql;
     std::string text;
     const char* status = "N";
+    const char* dbError = "";  // the database's error the log carries
   } cases[] = {
       {"element write-offs", "ALTER TABLE INVLM RENAME TO INVLM_X", "ALTER TABLE INVLM_X RENAME TO INVLM",
-       "       Error12: 删除成本要素出库核销明细档(INVLM)失败！"},
+       "       Error12: 删除成本要素出库核销明细档(INVLM)失败！ (", "N", "INVLM"},
       {"returns", "ALTER TABLE COPTJ RENAME TO COPTJ_X", "ALTER TABLE COPTJ_X RENAME TO COPTJ",
-       "       Error: 获得入库队列中查找销货为之前期间的销退单失败！"},
+       "       Error: 获得入库队列中查找销货为之前期间的销退单失败！ (", "N", "COPTJ"},
       // Two receipts at one warehouse cannot both be stored under this index.
       {"layers stored", "CREATE UNIQUE INDEX FAIL_K ON INVLF (LF001, LF002, LF006)", "DROP INDEX FAIL_K",
-       "Error: "},
+       "Error: ", "N", "UNIQUE"},
       // The transfer documents' totals cannot be written.
       {"transfer lines", "ALTER TABLE INVTA RENAME TO INVTA_X", "ALTER TABLE INVTA_X RENAME TO INVTA",
-       "Step8: 更新调拨单的成本……", "E"},
+       "Step8: 更新调拨单的成本……", "E", "INVTA"},
   };
   Item("F");
   Line("F", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 60});
@@ -540,6 +542,7 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
     onTheFile(c.repairSql);
     EXPECT_EQ(r[0].AsString(), c.status);
     EXPECT_TRUE(Holds(r[1].AsString(), c.text)) << r[1].AsString();
+    EXPECT_TRUE(Holds(r[1].AsString(), c.dbError)) << r[1].AsString();
     EXPECT_FALSE(Holds(r[1].AsString(), "Step8: 更新调拨单的成本完成。")) << r[1].AsString();
     EXPECT_TRUE(r[2].IsEmpty());
     EXPECT_EQ(Layers("F"), before) << "rolled back";

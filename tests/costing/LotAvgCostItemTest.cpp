@@ -77,8 +77,8 @@ class LotAvgCostItemTest : public ::testing::Test {
 // worth 10: A = 3.3333 (four decimals), so 2 units take 6.6666 = 6.67 and
 // 1.5 units 4.99995 = 5 (half away from zero). Receipts of an uncosted
 // warehouse, of another lot and 'R' or 'y' lines take no part; the lot's
-// issue lines of an uncosted warehouse are zeroed but not priced, lines of
-// other months are left alone.
+// lines of other months are left alone, and so are its issue lines of an
+// uncosted warehouse (an issue of 77 + 7 keeps its costs).
 TEST_F(LotAvgCostItemTest, EachLotTakesItsOwnAverageThatPricesItsIssueLines) {
   Item("L1", {"A", "B", "C"}, {1, 1, 1, 1});
   LotRow("L1", "A", "202405", 10, 120, 100, 20);
@@ -98,7 +98,7 @@ TEST_F(LotAvgCostItemTest, EachLotTakesItsOwnAverageThatPricesItsIssueLines) {
   ASSERT_TRUE(Cost("L1")) << dm.Messages;
   EXPECT_EQ(Priced("IA"), "9.625|38.5|32.5|6|0|0");
   EXPECT_EQ(Priced("Ir"), "9.625|19.25|16.25|3|0|0");
-  EXPECT_EQ(Priced("I9"), "0|0|0|0|0|0") << "zeroed (any warehouse), not priced (uncosted)";
+  EXPECT_EQ(Priced("I9"), "0|84|77|7|0|0") << "an uncosted warehouse's line keeps its costs";
   EXPECT_EQ(Priced("IJ"), "0|55|55|0|0|0") << "range mode 1 leaves the next month alone";
   EXPECT_EQ(Priced("IP"), "0|44|44|0|0|0");
   EXPECT_EQ(Priced("RA"), "0|34|30|4|0|0") << "receipts keep their amounts";
@@ -272,8 +272,9 @@ TEST_F(LotAvgCostItemTest, AnItemWithoutLotsStillGetsItsDocumentTotals) {
 }
 
 // Range mode "2": the lot's issue lines up to the latest ledger month take
-// the month's lot cost; lines after it stay; the month rows are this
-// month's only.
+// the month's lot cost (its last day included); lines after it stay, and
+// so do lines of an uncosted warehouse; the month rows are this month's
+// only.
 TEST_F(LotAvgCostItemTest, RangeModeTwoPricesTheLaterMonthsUpToTheLatestLedgerMonth) {
   dm.RangeMode = std::string("2");
   Item("R1", {"A"});
@@ -286,15 +287,16 @@ TEST_F(LotAvgCostItemTest, RangeModeTwoPricesTheLaterMonthsUpToTheLatestLedgerMo
   EXPECT_EQ(Priced("I5"), "2.5|2.5|2.5|0|0|0");
   EXPECT_EQ(Priced("I6"), "2.5|5|5|0|0|0");
   EXPECT_EQ(Priced("I7"), "0|9|9|0|0|0") << "after the latest ledger month";
-  EXPECT_EQ(Priced("I69"), "0|0|0|0|0|0") << "zeroed up to the end of the range, the last day included";
+  EXPECT_EQ(Priced("I69"), "0|8|8|0|0|0") << "an uncosted warehouse's line keeps its costs in a later month too";
   EXPECT_EQ(Lot("R1", "A", "202406"), "none");
   EXPECT_EQ(Month("R1", "202406"), "none");
 }
 
 // A statement that fails rolls the whole item back (the issue lines and
 // rows written before it are undone), is reported naming the item, the lot
-// and the statement with the database's error, clears RunOk and answers
-// false; a failing read does the same through its exception.
+// and the statement with the database's error, puts the item among those
+// not costed (the run stays writable for the others) and answers false; a
+// failing read does the same through its exception.
 struct LotFailureCase {
   const char* table;      // dropped before the costing
   const char* step;       // the statement named in the report
@@ -318,7 +320,8 @@ TEST_F(LotAvgCostItemTest, AFailingStatementRollsTheItemBackAndIsReported) {
     EXPECT_FALSE(Cost(item));
     EXPECT_EQ(Priced(item + "I"), "0|55|55|0|0|0") << "the pricing is rolled back";
     EXPECT_EQ(Lot(item, "A"), "none") << "the lot row is rolled back";
-    EXPECT_FALSE(dm.RunOk);
+    EXPECT_TRUE(dm.RunOk);
+    EXPECT_EQ(dm.ItemsNotCosted.count(item), 1u);
     EXPECT_EQ(dm.dbBatch->TransactionLevel(), 0);
     EXPECT_TRUE(Holds(dm.Messages, "item '" + item + "'")) << dm.Messages;
     EXPECT_TRUE(Holds(dm.Messages, c.step)) << dm.Messages;

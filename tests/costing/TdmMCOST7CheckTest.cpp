@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "framework/TextRoutines.h"
 #include "platform/DatabaseError.h"
 #include "tests/costing/CostingTestSetup.h"
 
@@ -43,6 +44,42 @@ TEST(CostingClosedPeriod, TheClosingMonthItselfAndAnEmptyClosingMonthAreAccepted
     EXPECT_EQ(dm.PriceDecimals, 4);
     EXPECT_EQ(dm.AmountDecimals, 2);
   }
+}
+
+// A closing month compared as text only means something when it is a
+// year-month: "garbage" would sort after every period and close them all.
+TEST(CostingClosedPeriod, AClosingMonthThatIsNoYearMonthIsReportedAsSuch) {
+  for (const char* closed : {"garbage", "2024-05", "202413", "20240", " 2024 05"}) {
+    SCOPED_TRACE(std::string("SYS011 ") + closed);
+    CostingInstallation install{"cost-badclose", "2", closed};
+    TdmMCOST7 dm;
+    dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
+    const std::string trimmed(TrimText(closed));
+    EXPECT_TRUE(Holds(dm.Messages, "the closing month \"" + trimmed + "\" (system setting SYS011 of company \"C01\")"))
+        << dm.Messages;
+    EXPECT_FALSE(Holds(dm.Messages, kClosedMsgHead)) << "not a closed period: " << dm.Messages;
+    ExpectNothingPreparedOrCosted(dm);
+  }
+}
+
+TEST(CostingParameters, ACompanyWithoutSettingsIsNamedNotTakenForABadCostingMethod) {
+  CostingInstallation install{"cost-nocompany"};
+  install.Db().Exec("DELETE FROM SYSSETTING WHERE SS001='C01'");
+  TdmMCOST7 dm;
+  dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
+  EXPECT_TRUE(Holds(dm.Messages, "company \"C01\" has no system settings")) << dm.Messages;
+  EXPECT_TRUE(Holds(dm.Messages, "SYSSETTING (SS001 = \"C01\")")) << dm.Messages;
+  EXPECT_FALSE(Holds(dm.Messages, "costing method")) << dm.Messages;
+  ExpectNothingPreparedOrCosted(dm);
+
+  // Settings without SYS014 name the setting that is missing.
+  CostingInstallation other{"cost-nomethod"};
+  other.Db().Exec("DELETE FROM SYSSETTING WHERE SS001='C01' AND SS002='SYS014'");
+  TdmMCOST7 dm2;
+  dm2.RunBatch(CostingRunParams(CostingBatchParams("202405")));
+  EXPECT_TRUE(Holds(dm2.Messages, "company \"C01\" has no costing method: the system setting SYS014 is not set"))
+      << dm2.Messages;
+  ExpectNothingPreparedOrCosted(dm2);
 }
 
 TEST(CostingParameters, ThePeriodIsTrimmedAndTheSettingsAreRead) {

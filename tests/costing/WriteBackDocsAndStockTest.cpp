@@ -202,6 +202,31 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
       << "the missing lot row is added with its ending stock, the existing one is kept";
 }
 
+// An item whose FIFO or lot-level costing failed keeps its stock row, its
+// lot stock and its item totals as they were; the items around it in the
+// stock list are written back.
+TEST_F(WriteBackTest, AnItemNotCostedKeepsItsStockRowsAndTheOthersAreWritten) {
+  for (const char* item : {"A", "F", "Z"}) {
+    Item(item, "3");
+    Ledger(item, "20240505", 1, "R1", item, "0001", "WH1", 2, 30.0, "Y");
+    m.db.Insert("INVMC", {{"MC001", item}, {"MC002", "WH1"}, {"MC007", 9.0}, {"MC008", 99.0}});
+  }
+  m.db.Exec("UPDATE INVMB SET MB064=9, MB065=99, MB089=0");
+  m.Accept("2");
+  m.dm.RangeMode = Variant("1");
+  m.dm.PrepareBatch();
+  ASSERT_EQ(m.dm.Messages, "");
+  m.dm.ApplyOwnerPrefix("All");
+  m.dm.RunOk = true;
+  m.dm.ItemsNotCosted = {"F"};
+  m.dm.BatchEnd();
+  EXPECT_EQ(m.dm.Messages, "");
+  EXPECT_TRUE(m.dm.RunOk);
+  EXPECT_EQ(Select("SELECT MC001, MC008, MC007 FROM INVMC ORDER BY MC001"), (Rows{"A|30|9", "F|99|9", "Z|30|9"}));
+  EXPECT_EQ(Select("SELECT MB001, MB065, MB064 FROM INVMB ORDER BY MB001"), (Rows{"A|30|2", "F|99|9", "Z|30|2"}));
+  EXPECT_EQ(Select("SELECT ML001 FROM INVML ORDER BY ML001"), (Rows{"A", "Z"})) << "no lot row added for F";
+}
+
 TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
   Item("A", "2");
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 2.0}, {"LC005", 8.0}});

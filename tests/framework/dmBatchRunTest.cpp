@@ -136,7 +136,7 @@ TEST_F(RunBatchTest, ASecondRunStartsFromNothing) {
   EXPECT_EQ(dm.GetSysSetting("SYS011"), "") << "the first run's settings are gone";
   EXPECT_TRUE(dm.SysSettings.Count() == 0);
   EXPECT_EQ(dm.SQLServerVersion, "");
-  EXPECT_EQ(dm.ServerTime, "");
+  EXPECT_EQ(dm.ServerTime.size(), 17u) << "the second run's own stamp";
   EXPECT_EQ(dm.UserGroup, "");
   EXPECT_EQ(dm.KeyFields, "");
   EXPECT_EQ(dm.UDFAnswer, "");
@@ -295,10 +295,11 @@ TEST_F(RunBatchTest, RefusesADatabaseNameThatIsNotPlain) {
     dm.RunBatch(RunParams("Q001", name));
     EXPECT_EQ(dm.Messages.rfind("Connection '" + std::string(name) + "' is not a plain database name", 0), 0u)
         << dm.Messages;
-    EXPECT_NE(dm.Messages.find("Commits: "), std::string::npos) << "the summary still comes";
+    EXPECT_NE(dm.Messages.find("Commits: 0 Records, RollBacks: 0 Records"), std::string::npos)
+        << "the summary still comes, with no commit: " << dm.Messages;
+    EXPECT_EQ(dm.CommitCount, 0);
     EXPECT_EQ(dm.UserGroup, "") << "the user table is not read with the name";
-    EXPECT_EQ(dm.calls[3], "CheckParams");
-    EXPECT_EQ(std::count(dm.calls.begin(), dm.calls.end(), "PrepareBatch"), 0) << "the set-up is skipped";
+    EXPECT_EQ(dm.calls, std::vector<std::string>{"ResetRun"}) << "none of the batch's steps runs";
     EXPECT_EQ(extra->SQL().Text(), "SELECT * FROM $$ADMMF") << "the name went into no statement";
     EXPECT_FALSE(LogFileExists());
     EXPECT_FALSE(dm.dbBatch->Connected());
@@ -335,21 +336,17 @@ TEST_F(RunBatchTest, ARunParameterArrayOfTheWrongShapeIsRefusedClearly) {
   }
 }
 
-TEST_F(RunBatchTest, AMissingServerProfileIsReportedAndTheRunStillEnds) {
+TEST_F(RunBatchTest, AMissingServerProfileIsReportedAndNoStepRuns) {
   install.RemoveRegistryKey();
-  // The set-up goes on without a connection; record mode cannot open the
-  // version probe left in qryMain, and that error goes on to the host after
-  // the end of the run.
-  try {
-    dm.RunBatch(RunParams());
-    ADD_FAILURE() << "no exception";
-  } catch (const EDatabaseError& e) {
-    EXPECT_NE(std::string(e.what()).find("not open"), std::string::npos) << e.what();
-  }
+  // Without a connection no step of the batch runs: the run ends with the
+  // set-up's report, and nothing reaches the host as an exception (record
+  // mode would meet the closed connection in the version probe of qryMain).
+  EXPECT_NO_THROW(dm.RunBatch(RunParams()));
   EXPECT_NE(dm.Messages.find("No database connection"), std::string::npos) << dm.Messages;
-  EXPECT_NE(dm.Messages.find("Can not find @@version !!"), std::string::npos) << dm.Messages;
+  EXPECT_EQ(dm.Messages.find("@@version"), std::string::npos) << dm.Messages;
   EXPECT_NE(dm.Messages.find("Commits: 0 Records"), std::string::npos) << dm.Messages;
   EXPECT_EQ(dm.UserGroup, "");
+  EXPECT_EQ(std::count(dm.calls.begin(), dm.calls.end(), "InitBatch"), 0);
   EXPECT_EQ(std::count(dm.calls.begin(), dm.calls.end(), "PrepareBatch"), 0);
 }
 
@@ -432,6 +429,39 @@ TEST_F(RunBatchTest, AnExceptionInAUnitIsRolledBackCountedLoggedAndTheRunGoesOn)
   const std::string page = ReadTextFile(LogFile());
   EXPECT_NE(page.find("Commit !!\r\nRollBack !!\r\nitem I2 cannot be costed\r\nCommit !!\r\n"), std::string::npos)
       << page;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunBatchTest, ATransactionLeftOpenAtTheEndIsRolledBackAndReported) {
+  const struct {
+    const char* name;
+    bool recordMode;
+  } cases[] = {{"custom run", false}, {"record mode", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    install.Db().Exec("DELETE FROM ADMMF WHERE MF001='LEFT'");
+    TTestBatch b;
+    b.mainSql = kWalkSql;
+    b.recordMode = c.recordMode;
+    const auto leaveOpen = [](TTestBatch& x) {
+      x.dbBatch->StartTransaction();
+      x.dbBatch->ExecuteSql("INSERT INTO ADMMF (MF001) VALUES ('LEFT')");
+    };
+    if (c.recordMode) {
+      b.onBatchEnd = leaveOpen;
+    } else {
+      b.onBatchExecute = leaveOpen;
+    }
+    b.RunBatch(RunParams());
+    EXPECT_NE(b.Messages.find("The run ended with 1 transaction level(s) still open: rolled back"),
+              std::string::npos)
+        << b.Messages;
+    EXPECT_GE(CountOf(b.ResultCodes, "E;-1"), 2) << "a problem beyond the summary";
+    EXPECT_EQ(install.Db().Scalar("SELECT COUNT(*) FROM ADMMF WHERE MF001='LEFT'").AsInteger(), 0);
+  }
 }
 
 }  // namespace

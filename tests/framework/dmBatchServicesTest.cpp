@@ -161,7 +161,12 @@ TEST_F(BackEndServices, AFailedGetSysInfoReleasesTheTallyAndIsReported) {
   EXPECT_TRUE(dm.TallyService.IsEmpty());
   EXPECT_EQ(dm.GetSysSetting("SYS003"), "");
   EXPECT_EQ(dm.ResultCodes, "E;-1; ");
-  EXPECT_EQ(dm.Messages, "无法启动后端柜台(Tally); ");
+  // The service's text, then why: which table of which database is missing.
+  EXPECT_EQ(dm.Messages.rfind("无法启动后端柜台(Tally): ", 0), 0u) << dm.Messages;
+  EXPECT_NE(dm.Messages.find("company database '" + install.DbPath() + "' has no table SYSSETTING"),
+            std::string::npos)
+      << dm.Messages;
+  EXPECT_NE(dm.Messages.find("company 'C01'"), std::string::npos) << dm.Messages;
 }
 
 // A per-case service named in KVNMC is created only when it is one of the
@@ -211,7 +216,11 @@ TEST(BackEndServicesWithoutProfile, AFailedTallyStartIsReportedNotRaised) {
   dm.ServiceFlags.set(kServiceTally);
   EXPECT_NO_THROW(dm.StartBackEndServices());
   EXPECT_TRUE(dm.TallyService.IsEmpty());
-  EXPECT_EQ(dm.Messages, "无法启动后端柜台(Tally); ");
+  EXPECT_EQ(dm.Messages.rfind("无法启动后端柜台(Tally): ", 0), 0u) << dm.Messages;
+  for (const std::string& part : {std::string("gives no ServerPath"), "'" + registry.File() + "'",
+                                  std::string("named by MCOST_REGISTRY")}) {
+    EXPECT_NE(dm.Messages.find(part), std::string::npos) << part << " in " << dm.Messages;
+  }
   EXPECT_EQ(dm.GetSysSetting("SYS003"), "");
 }
 

@@ -37,6 +37,7 @@ TEST(HostProgram, HelpExplainsTheArgumentsAndExitsZero) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(Holds(run.out, "Usage: mcosthost [options] PLUGIN")) << run.out;
   EXPECT_TRUE(Holds(run.out, "E;-1")) << "how to tell a failed run";
+  EXPECT_TRUE(Holds(run.out, "  3  the batch ran and reported problems")) << run.out;
   EXPECT_EQ(run.err, "");
 }
 
@@ -51,12 +52,12 @@ TEST(HostProgram, ARunPrintsTheResultTextsAndExitsZero) {
       << "the first --param is element [0] of the batch parameters";
 }
 
-TEST(HostProgram, AProblemOfTheRunIsAResultTextNotAnExitCode) {
+TEST(HostProgram, ARunThatReportedProblemsExitsThree) {
   TestBatchInstallation install{"hostprog-nouser", {"A=OK"}};
   std::vector<std::string> args = RunArgs("RECORD");
   args.erase(args.begin() + 4, args.begin() + 6);  // no --user
   const HostRun run = RunHostProgram(args);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_TRUE(Holds(run.out, "Result codes: E;-1; E;-1; ")) << run.out;
   EXPECT_TRUE(Holds(run.out, "No UserID !!")) << run.out;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/DatabaseError.h"
 #include "platform/SqliteBusyWait.h"
@@ -181,6 +182,85 @@ TEST_F(LockWaitTest, WithoutACommandTimeoutTheDefaultWaitIsNamed) {
   EXPECT_THAT(told, HasSubstr("waiting up to 30 s"));
   EXPECT_THAT(told, HasSubstr("30 when not given, as here"));
   EXPECT_THAT(told, HasSubstr("MainCommandTimeOut"));
+}
+
+// Two connections on one file: the one that waits long for the other's
+// write lock hands the wait to its notice (what for, how long at most) and
+// clears it when the wait is over, whether it got the lock or gave up.
+TEST_F(LockWaitTest, ALongWaitIsHandedToTheNoticeAndClearedWhenItIsOver) {
+  const struct {
+    const char* what;
+    int limitS;
+    int holdMs;
+    bool gets;      // the statement gets the lock
+    bool noticed;   // the wait reaches the notice
+  } cases[] = {
+      {"a short wait", 10, 200, true, false},
+      {"a long wait that gets the lock", 10, 1500, true, true},
+      {"a wait that gives up", 2, 3500, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WaitUpTo(c.limitS);
+    std::vector<std::string> notices;
+    // Set after the session opened: it reaches that session's waits.
+    conn_.SetLockWaitNotice([&](const std::string& text) { notices.push_back(text); });
+
+    TKvADOConnection other;
+    other.SetConnectionString(SystemConnectionString(path_));
+    other.Open();
+    other.StartTransaction();
+    other.ExecuteSql("INSERT INTO T (A) VALUES ('held')");
+    std::jthread release([&] {
+      std::this_thread::sleep_for(milliseconds(c.holdMs));
+      other.Rollback();
+    });
+    CapturedStderr err(dir_ + "/stderr.txt");
+    bool got = true;
+    try {
+      conn_.ExecuteSql("INSERT INTO T (A) VALUES ('x')");
+    } catch (const EDatabaseError&) {
+      got = false;
+    }
+    EXPECT_EQ(got, c.gets);
+    if (!got) {
+      // Given up: nothing more is told when the statement is not run again.
+      EXPECT_EQ(notices.size(), 2u);
+    }
+    release.join();
+    err.Text();
+    conn_.SetLockWaitNotice(nullptr);
+    if (!c.noticed) {
+      EXPECT_TRUE(notices.empty()) << notices.front();
+      conn_.ExecuteSql("DROP TABLE T");
+      continue;
+    }
+    ASSERT_EQ(notices.size(), 2u) << "the wait, then its end";
+    EXPECT_THAT(notices[0], HasSubstr("Waiting for the write lock of the company database '" + path_ + "'"));
+    EXPECT_THAT(notices[0], HasSubstr("waiting up to " + std::to_string(c.limitS) + " s"));
+    EXPECT_THAT(notices[0], HasSubstr("MainCommandTimeOut"));
+    EXPECT_EQ(notices[0].find('\n'), std::string::npos);
+    EXPECT_EQ(notices[1], "") << "cleared when the wait is over";
+    conn_.ExecuteSql("DROP TABLE T");
+  }
+}
+
+TEST_F(LockWaitTest, AClearedNoticeIsToldNothing) {
+  WaitUpTo(10);
+  int told = 0;
+  conn_.SetLockWaitNotice([&](const std::string&) { ++told; });
+  conn_.SetLockWaitNotice(nullptr);
+  RawSqlite other(path_);
+  other.Exec("BEGIN IMMEDIATE");
+  std::jthread release([&] {
+    std::this_thread::sleep_for(milliseconds(1300));
+    other.Exec("ROLLBACK");
+  });
+  CapturedStderr err(dir_ + "/stderr.txt");
+  EXPECT_EQ(conn_.ExecuteSql("INSERT INTO T (A) VALUES ('x')"), 1);
+  release.join();
+  EXPECT_THAT(err.Text(), HasSubstr("Waiting for the write lock")) << "standard error is told all the same";
+  EXPECT_EQ(told, 0);
 }
 
 TEST(DescribeWaitTest, DurationsAsAUserReadsThem) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "fixtures/ScopedEnvironment.h"
 #include "fixtures/ScopedRegistry.h"
 
 namespace {
@@ -182,6 +185,60 @@ TEST(Registry, FileFoundThroughTheEnvironment) {
   ::unsetenv("MCOST_REGISTRY");
   EXPECT_EQ(RegistryFilePath(), "/etc/mcost7/registry.ini");
   if (saved) ::setenv("MCOST_REGISTRY", previous.c_str(), 1);
+}
+
+// A key that cannot be opened says why, naming the file and that
+// MCOST_REGISTRY named it: what a user needs to put it right.
+TEST(Registry, AKeyThatCannotBeOpenedNamesTheFileAndWhatIsWrong) {
+  namespace fs = std::filesystem;
+  const auto replaceFile = [](const ScopedRegistry& file, const std::function<void(const fs::path&)>& make) {
+    fs::remove(file.File());
+    make(file.File());
+  };
+  const struct {
+    const char* why;
+    std::string text;                                  // the file written
+    std::function<void(const ScopedRegistry&)> spoil;  // then made into something else
+    std::string says;
+  } cases[] = {
+      {"no file", "", [&](const ScopedRegistry& f) { fs::remove(f.File()); }, "does not exist"},
+      {"an empty file", "", nullptr, "is empty: it holds no registry key"},
+      {"comments only", "; nothing yet\n# still nothing\n", nullptr, "is empty"},
+      {"a folder", "", [&](const ScopedRegistry& f) { replaceFile(f, [](const fs::path& p) { fs::create_directory(p); }); },
+       "is a folder, not a file"},
+      {"unreadable (a link to itself)", "",
+       [&](const ScopedRegistry& f) { replaceFile(f, [](const fs::path& p) { fs::create_symlink(p, p); }); },
+       "cannot be read: "},
+      {"another key only", "[HKEY_LOCAL_MACHINE\\Software\\Other]\nX=1\n", nullptr,
+       "has no key HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer"},
+      {"the key under another root", "[HKEY_CURRENT_USER\\Software\\KVN\\Tressimer]\nServerPath=/x\n", nullptr,
+       "has no key HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScopedRegistry file(c.text);
+    if (c.spoil) c.spoil(file);
+    TRegistry registry(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(registry.OpenKeyReadOnly(kProfileKey));
+    const std::string& problem = registry.LastProblem();
+    EXPECT_NE(problem.find("the registry file '" + file.File() + "' (named by MCOST_REGISTRY)"), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+}
+
+TEST(Registry, AnOpenKeyLeavesNoProblemAndTheDefaultFileIsNamedAsSuch) {
+  ScopedRegistry file(kRegistryText);
+  TRegistry registry(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Nowhere"));
+  EXPECT_NE(registry.LastProblem().find("has no key HKEY_LOCAL_MACHINE\\Software\\Nowhere"), std::string::npos)
+      << registry.LastProblem();
+  EXPECT_TRUE(registry.OpenKeyReadOnly(kProfileKey));
+  EXPECT_EQ(registry.LastProblem(), "");
+
+  const ScopedEnvironment unset("MCOST_REGISTRY", nullptr);
+  EXPECT_EQ(DescribeRegistryFile(),
+            "the registry file '/etc/mcost7/registry.ini' (the default file: MCOST_REGISTRY is not set)");
 }
 
 }  // namespace

@@ -243,4 +243,21 @@ TEST(StatusFormTerminalTest, NothingIsWrittenWhenStandardErrorIsNoTerminal) {
   EXPECT_EQ(ReadFileBytes(file), "");
 }
 
+// The status text (a wait for a database lock) reaches the sink when it
+// changes, and its clearing too; the gauge is left as it was.
+TEST_F(StatusFormTest, TheStatusTextGoesToTheSinkWhenItChanges) {
+  form_.StartProgress("B", "Q1", 10, 0);
+  form_.StepProgress();
+  sink_.Clear();
+  const std::string waiting = "Waiting for the write lock of the company database '/srv/co.db'";
+  form_.SetStatusText(waiting);
+  EXPECT_EQ(form_.StatusText(), waiting);
+  form_.SetStatusText(waiting);  // the same text again: nothing new to show
+  form_.SetStatusText("");
+  form_.SetStatusText("");
+  EXPECT_EQ(form_.StatusText(), "");
+  EXPECT_EQ(Describe(sink_.Events()), "status(" + waiting + "); status(); ");
+  EXPECT_EQ(form_.StatusBar().Progress(), 1);
+}
+
 }  // namespace

@@ -116,4 +116,25 @@ TEST(TerminalProgressSinkTest, WritesNothingToANonTerminal) {
   ::close(pipeFds[0]);
 }
 
+// A status text ends the bar's line, so that the note standard error gets
+// next stands on its own line; its clearing draws the bar again where it was.
+TEST(TerminalProgressSinkTest, AStatusEndsTheBarLineAndItsClearingRedrawsTheBar) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.Ok()) << "no pseudo-terminal";
+  {
+    TTerminalProgressSink sink(terminal.Terminal());
+    sink.Started("c", "l", 0, 4);
+    sink.Stepped(2);
+    sink.StatusChanged("waiting for a lock");
+    EXPECT_EQ(::write(terminal.Terminal(), "NOTE\n", 5), 5);  // what standard error gets
+    sink.StatusChanged("");
+  }
+  const std::string output = terminal.Output();
+  const std::size_t note = output.find("NOTE\n");
+  ASSERT_NE(note, std::string::npos) << output;
+  EXPECT_EQ(output[note - 1], '\n') << "the note starts a line: " << output;
+  EXPECT_NE(output.find("2/4", note), std::string::npos) << "the bar is drawn again after the note: " << output;
+  EXPECT_EQ(output.find("waiting for a lock"), std::string::npos) << "standard error has the note: " << output;
+}
+
 }  // namespace

@@ -1,0 +1,83 @@
+// A costing run through the host program stamps the rows it writes with the
+// database server's time of the run: CREATE_DATE of the rows it inserts and
+// MODI_DATE of the rows it updates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/OleDate.h"
+#include "tests/costing/CostingTestSetup.h"
+#include "tests/costing/HostCostingRun.h"
+
+namespace {
+
+constexpr const char* kOldStamp = "20261101120000000";
+
+class AuditDatesRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Db().Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+    Db().Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
+    Db().Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    // A weighted-average item with a receipt and an issue in December 2026,
+    // all rows last changed on 1 November.
+    Db().Insert("INVMB", {{"MB001", "A"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "PCS"},
+                          {"CREATE_DATE", kOldStamp}, {"MODI_DATE", kOldStamp}});
+    Line("R10", "R1", 1, 4, 40);
+    Line("I20", "I1", -1, 1, 0);
+  }
+
+  TestCompanyDb& Db() { return install.Db(); }
+
+  void Line(const std::string& type, const std::string& doc, int dir, double qty, double amount) {
+    Db().Insert("INVLA", {{"LA001", "A"}, {"LA004", "20261205"}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
+                          {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA017", amount},
+                          {"LA013", amount}, {"LA015", dir > 0 ? "Y" : "N"}, {"LA023", "LOC1"},
+                          {"CREATE_DATE", kOldStamp}, {"MODI_DATE", kOldStamp}});
+  }
+
+  std::vector<std::string> Texts(const std::string& sql) {
+    std::vector<std::string> out;
+    for (const auto& row : Db().Rows(sql)) out.push_back(row[0].IsNull() ? "null" : row[0].AsString());
+    return out;
+  }
+
+  CostingInstallation install{"audit-dates"};
+};
+
+TEST_F(AuditDatesRunTest, TheRowsARunWritesCarryTheServerTimeOfTheRun) {
+  const std::string before = FormatOleDate("yyyymmddhhnnsszzz", NowOleDate());
+  const ProgramRun run = RunCosting({"", "202612", "1", "", "Y", "note"});
+  const std::string after = FormatOleDate("yyyymmddhhnnsszzz", NowOleDate());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+  // The issue got its cost: the run did write.
+  ASSERT_EQ(Texts("SELECT LA013 FROM INVLA WHERE LA007='I1'"), std::vector<std::string>{"10"}) << run.out;
+
+  const struct {
+    const char* what;
+    const char* sql;
+  } written[] = {
+      {"the issue line it costed (updated)", "SELECT MODI_DATE FROM INVLA WHERE LA007='I1'"},
+      {"the item's master row (updated)", "SELECT MODI_DATE FROM INVMB WHERE MB001='A'"},
+      {"the item's monthly cost (inserted)", "SELECT CREATE_DATE FROM INVLB WHERE LB001='A' AND LB002='202612'"},
+      {"the item's stock total (inserted)", "SELECT CREATE_DATE FROM INVMC WHERE MC001='A'"},
+  };
+  std::string stamp;
+  for (const auto& w : written) {
+    SCOPED_TRACE(w.what);
+    const std::vector<std::string> dates = Texts(w.sql);
+    ASSERT_EQ(dates.size(), 1u) << run.out;
+    const std::string& date = dates[0];
+    EXPECT_EQ(date.size(), 17u) << "a 17-digit stamp, not '" << date << "'";
+    EXPECT_GE(date, before.substr(0, 14)) << "of the run, not of before it";
+    EXPECT_LE(date, after);
+    if (stamp.empty()) stamp = date;
+    EXPECT_EQ(date, stamp) << "one stamp for the whole run";
+  }
+  EXPECT_EQ(Texts("SELECT CREATE_DATE FROM INVMB WHERE MB001='A'"), std::vector<std::string>{kOldStamp})
+      << "an update leaves the creation date alone";
+}
+
+}  // namespace
