@@ -230,6 +230,19 @@ TEST_F(RunBatchTest, AFailedLogSaveIsReported) {
   dm.RunBatch(RunParams());
   EXPECT_EQ(dm.Messages, "Commits: 2 Records, RollBacks: 0 Records; Write To LogFile Error!!; ");
   EXPECT_EQ(dm.ResultCodes, "E;-1; E;-1; ");
+  // The failure is an alert of the framework's own, in the alert log of the
+  // day under the installation's Log folder (not the password routines' log).
+  std::vector<std::string> alerts;
+  const std::filesystem::path logDir = std::filesystem::path(install.ServerDir()) / "Log";
+  if (std::filesystem::exists(logDir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(logDir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("Alert_TdmBatch_", 0) == 0) alerts.push_back(ReadTextFile(entry.path().string()));
+      EXPECT_EQ(name.find("Exception"), std::string::npos) << name;
+    }
+  }
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("TdmBatch.RunBatch: Write To LogFile Error!!"), std::string::npos) << alerts[0];
 }
 
 TEST_F(RunBatchTest, AddsTheUserDefinedFieldErrorsToTheSummary) {
