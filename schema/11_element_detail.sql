@@ -8,15 +8,16 @@
 -- year-month, LH006 the item (the product for a header line), LH008 the
 -- amount, LH009 the transaction date.
 CREATE TABLE INVLH (
-  LH001       CHAR(6)       NOT NULL DEFAULT '',
-  LH002       CHAR(4)       NOT NULL DEFAULT '',
-  LH003       CHAR(11)      NOT NULL DEFAULT '',
-  LH004       CHAR(4)       NOT NULL DEFAULT '',
-  LH005       NUMERIC(1,0)  NOT NULL DEFAULT 1,
-  LH006       CHAR(20)      DEFAULT '',
-  LH007       CHAR(10)      NOT NULL DEFAULT '',
-  LH008       NUMERIC(16,2) DEFAULT 0,
-  LH009       CHAR(8)       DEFAULT '',
+  LH001       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LH002       CHAR(4)       NOT NULL DEFAULT '',  -- document type (LA006)
+  LH003       CHAR(11)      NOT NULL DEFAULT '',  -- document number (LA007)
+  LH004       CHAR(4)       NOT NULL DEFAULT '',  -- document line (LA008)
+  LH005       NUMERIC(1,0)  NOT NULL DEFAULT 1,   -- direction (LA005)
+  LH006       CHAR(20)      DEFAULT '',           -- item; the product for a bill-of-materials header line
+  LH007       CHAR(10)      NOT NULL DEFAULT '',  -- element code (ACMMD.MD001)
+  LH008       NUMERIC(16,2) DEFAULT 0,            -- element amount
+  LH009       CHAR(8)       DEFAULT '',           -- transaction date YYYYMMDD
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -32,15 +33,16 @@ CREATE NONCLUSTERED INDEX INVLH_K01 ON INVLH (LH001, LH006);
 
 -- The same element detail for ledger lines of earlier months.
 CREATE TABLE INVLI (
-  LI001       CHAR(6)       DEFAULT '',
-  LI002       CHAR(4)       NOT NULL DEFAULT '',
-  LI003       CHAR(11)      NOT NULL DEFAULT '',
-  LI004       CHAR(4)       NOT NULL DEFAULT '',
-  LI005       NUMERIC(1,0)  NOT NULL DEFAULT 1,
-  LI006       CHAR(20)      DEFAULT '',
-  LI007       CHAR(10)      NOT NULL DEFAULT '',
-  LI008       NUMERIC(16,2) DEFAULT 0,
-  LI009       CHAR(8)       DEFAULT '',
+  LI001       CHAR(6)       DEFAULT '',           -- year-month YYYYMM (not read by the costing)
+  LI002       CHAR(4)       NOT NULL DEFAULT '',  -- document type (LA006)
+  LI003       CHAR(11)      NOT NULL DEFAULT '',  -- document number (LA007)
+  LI004       CHAR(4)       NOT NULL DEFAULT '',  -- document line (LA008)
+  LI005       NUMERIC(1,0)  NOT NULL DEFAULT 1,   -- direction (LA005)
+  LI006       CHAR(20)      DEFAULT '',           -- item
+  LI007       CHAR(10)      NOT NULL DEFAULT '',  -- element code (ACMMD.MD001)
+  LI008       NUMERIC(16,2) DEFAULT 0,            -- element amount
+  LI009       CHAR(8)       DEFAULT '',           -- transaction date YYYYMMDD (not read by the costing)
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -54,11 +56,12 @@ CREATE TABLE INVLI (
 -- Element unit costs of an item's month: LJ004 the amount carried into the
 -- month, LJ005 the element unit cost.
 CREATE TABLE INVLJ (
-  LJ001       CHAR(20)      NOT NULL DEFAULT '',
-  LJ002       CHAR(6)       NOT NULL DEFAULT '',
-  LJ003       CHAR(10)      NOT NULL DEFAULT '',
-  LJ004       NUMERIC(16,2) DEFAULT 0,
-  LJ005       NUMERIC(17,8) DEFAULT 0,
+  LJ001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  LJ002       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LJ003       CHAR(10)      NOT NULL DEFAULT '',  -- element code (ACMMD.MD001)
+  LJ004       NUMERIC(16,2) DEFAULT 0,            -- amount carried into the month (written 0 by the costing)
+  LJ005       NUMERIC(17,8) DEFAULT 0,            -- element unit cost
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -76,19 +79,20 @@ CREATE TABLE INVLJ (
 -- An issue line has several rows (one per element and layer), so its line
 -- key is indexed, not unique.
 CREATE TABLE INVLM (
-  LM001       CHAR(6)       NOT NULL DEFAULT '',
-  LM002       CHAR(4)       NOT NULL DEFAULT '',
-  LM003       CHAR(11)      NOT NULL DEFAULT '',
-  LM004       CHAR(4)       NOT NULL DEFAULT '',
-  LM005       NUMERIC(1,0)  NOT NULL DEFAULT -1,
-  LM006       CHAR(20)      DEFAULT '',
-  LM007       CHAR(8)       DEFAULT '',
-  LM008       CHAR(10)      DEFAULT '',
-  LM009       NUMERIC(16,2) DEFAULT 0,
-  LM010       CHAR(4)       DEFAULT '',
-  LM011       CHAR(11)      DEFAULT '',
-  LM012       CHAR(4)       DEFAULT '',
-  LM013       NUMERIC(1,0)  DEFAULT 1,
+  LM001       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LM002       CHAR(4)       NOT NULL DEFAULT '',  -- issue document type
+  LM003       CHAR(11)      NOT NULL DEFAULT '',  -- issue document number
+  LM004       CHAR(4)       NOT NULL DEFAULT '',  -- issue document line
+  LM005       NUMERIC(1,0)  NOT NULL DEFAULT -1,  -- issue direction
+  LM006       CHAR(20)      DEFAULT '',           -- item
+  LM007       CHAR(8)       DEFAULT '',           -- issue date YYYYMMDD
+  LM008       CHAR(10)      DEFAULT '',           -- element code (ACMMD.MD001)
+  LM009       NUMERIC(16,2) DEFAULT 0,            -- element amount written off
+  LM010       CHAR(4)       DEFAULT '',           -- receipt document type of the layer
+  LM011       CHAR(11)      DEFAULT '',           -- receipt document number
+  LM012       CHAR(4)       DEFAULT '',           -- receipt document line
+  LM013       NUMERIC(1,0)  DEFAULT 1,            -- receipt direction
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',

@@ -10,29 +10,30 @@
 -- LA022, LF019 receipt LA010, LF020..LF023 element amounts at the start of
 -- the month.
 CREATE TABLE INVLF (
-  LF001       CHAR(20)      NOT NULL DEFAULT '',
-  LF002       CHAR(6)       NOT NULL DEFAULT '',
-  LF003       NUMERIC(16,6) DEFAULT 0,
-  LF004       NUMERIC(16,2) DEFAULT 0,
-  LF005       CHAR(21)      NOT NULL DEFAULT '',
-  LF006       CHAR(10)      DEFAULT '',
-  LF007       CHAR(20)      DEFAULT '',
-  LF008       NUMERIC(16,6) DEFAULT 0,
-  LF009       NUMERIC(16,2) DEFAULT 0,
-  LF010       NUMERIC(16,2) DEFAULT 0,
-  LF011       NUMERIC(16,2) DEFAULT 0,
-  LF012       NUMERIC(16,2) DEFAULT 0,
-  LF013       NUMERIC(16,2) DEFAULT 0,
-  LF014       CHAR(4)       DEFAULT '',
-  LF015       CHAR(11)      DEFAULT '',
-  LF016       CHAR(4)       DEFAULT '',
-  LF017       CHAR(8)       DEFAULT '',
-  LF018       CHAR(9)       DEFAULT '',
-  LF019       VARCHAR(255)  DEFAULT '',
-  LF020       NUMERIC(16,2) DEFAULT 0,
-  LF021       NUMERIC(16,2) DEFAULT 0,
-  LF022       NUMERIC(16,2) DEFAULT 0,
-  LF023       NUMERIC(16,2) DEFAULT 0,
+  LF001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  LF002       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LF003       NUMERIC(16,6) DEFAULT 0,            -- layer quantity at the start of the month (0 for a receipt of the month)
+  LF004       NUMERIC(16,2) DEFAULT 0,            -- layer amount at the start of the month (0 for a receipt of the month)
+  LF005       CHAR(21)      NOT NULL DEFAULT '',  -- layer key: receipt LA004 + LA022 + LA008
+  LF006       CHAR(10)      DEFAULT '',           -- warehouse of the receipt
+  LF007       CHAR(20)      DEFAULT '',           -- lot of the receipt
+  LF008       NUMERIC(16,6) DEFAULT 0,            -- remaining quantity
+  LF009       NUMERIC(16,2) DEFAULT 0,            -- remaining amount
+  LF010       NUMERIC(16,2) DEFAULT 0,            -- remaining element amount of kind '1'
+  LF011       NUMERIC(16,2) DEFAULT 0,            -- remaining element amount of kind '2'
+  LF012       NUMERIC(16,2) DEFAULT 0,            -- remaining element amount of kind '4'
+  LF013       NUMERIC(16,2) DEFAULT 0,            -- remaining element amount of kind '3'
+  LF014       CHAR(4)       DEFAULT '',           -- receipt document type
+  LF015       CHAR(11)      DEFAULT '',           -- receipt document number
+  LF016       CHAR(4)       DEFAULT '',           -- receipt document line
+  LF017       CHAR(8)       DEFAULT '',           -- receipt date YYYYMMDD
+  LF018       CHAR(9)       DEFAULT '',           -- receipt LA022
+  LF019       VARCHAR(255)  DEFAULT '',           -- receipt LA010 (copied)
+  LF020       NUMERIC(16,2) DEFAULT 0,            -- element amount of kind '1' at the start of the month
+  LF021       NUMERIC(16,2) DEFAULT 0,            -- element amount of kind '2' at the start of the month
+  LF022       NUMERIC(16,2) DEFAULT 0,            -- element amount of kind '4' at the start of the month
+  LF023       NUMERIC(16,2) DEFAULT 0,            -- element amount of kind '3' at the start of the month
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -51,25 +52,26 @@ CREATE TABLE INVLF (
 -- date, LG016 receipt LA022, LG017/LG018 quantity and amount taken, LG019 the
 -- receipt's LA010 or the shortage note.
 CREATE TABLE INVLG (
-  LG001       CHAR(20)      NOT NULL DEFAULT '',
-  LG002       CHAR(6)       NOT NULL DEFAULT '',
-  LG003       CHAR(21)      NOT NULL DEFAULT '',
-  LG004       CHAR(4)       DEFAULT '',
-  LG005       CHAR(11)      DEFAULT '',
-  LG006       CHAR(4)       DEFAULT '',
-  LG007       CHAR(8)       DEFAULT '',
-  LG008       CHAR(9)       DEFAULT '',
-  LG009       CHAR(21)      NOT NULL DEFAULT '',
-  LG010       CHAR(10)      DEFAULT '',
-  LG011       CHAR(20)      DEFAULT '',
-  LG012       CHAR(4)       DEFAULT '',
-  LG013       CHAR(11)      DEFAULT '',
-  LG014       CHAR(4)       DEFAULT '',
-  LG015       CHAR(8)       DEFAULT '',
-  LG016       CHAR(9)       DEFAULT '',
-  LG017       NUMERIC(16,6) DEFAULT 0,
-  LG018       NUMERIC(16,2) DEFAULT 0,
-  LG019       VARCHAR(255)  DEFAULT '',
+  LG001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  LG002       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LG003       CHAR(21)      NOT NULL DEFAULT '',  -- issue key: issue LA004 + LA022 + LA008
+  LG004       CHAR(4)       DEFAULT '',           -- issue document type
+  LG005       CHAR(11)      DEFAULT '',           -- issue document number
+  LG006       CHAR(4)       DEFAULT '',           -- issue document line
+  LG007       CHAR(8)       DEFAULT '',           -- issue date YYYYMMDD
+  LG008       CHAR(9)       DEFAULT '',           -- issue LA022
+  LG009       CHAR(21)      NOT NULL DEFAULT '',  -- layer key (INVLF.LF005); '00000000' the shortage row
+  LG010       CHAR(10)      DEFAULT '',           -- warehouse of the layer
+  LG011       CHAR(20)      DEFAULT '',           -- lot of the layer
+  LG012       CHAR(4)       DEFAULT '',           -- receipt document type
+  LG013       CHAR(11)      DEFAULT '',           -- receipt document number
+  LG014       CHAR(4)       DEFAULT '',           -- receipt document line
+  LG015       CHAR(8)       DEFAULT '',           -- receipt date YYYYMMDD
+  LG016       CHAR(9)       DEFAULT '',           -- receipt LA022
+  LG017       NUMERIC(16,6) DEFAULT 0,            -- quantity taken
+  LG018       NUMERIC(16,2) DEFAULT 0,            -- amount taken
+  LG019       VARCHAR(255)  DEFAULT '',           -- receipt LA010 (copied), or the shortage note
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',

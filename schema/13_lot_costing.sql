@@ -5,22 +5,23 @@
 -- LN007..LN010 opening element amounts, LN011 unit cost, LN012..LN015 element
 -- unit costs.
 CREATE TABLE INVLN (
-  LN001       CHAR(20)      NOT NULL DEFAULT '',
-  LN002       CHAR(20)      NOT NULL DEFAULT '',
-  LN003       CHAR(6)       NOT NULL DEFAULT '',
-  LN004       NUMERIC(16,6) DEFAULT 0,
-  LN005       NUMERIC(16,2) DEFAULT 0,
-  LN006       VARCHAR(255)  DEFAULT '',
-  LN007       NUMERIC(16,2) DEFAULT 0,
-  LN008       NUMERIC(16,2) DEFAULT 0,
-  LN009       NUMERIC(16,2) DEFAULT 0,
-  LN010       NUMERIC(16,2) DEFAULT 0,
-  LN011       NUMERIC(17,8) DEFAULT 0,
-  LN012       NUMERIC(17,8) DEFAULT 0,
-  LN013       NUMERIC(17,8) DEFAULT 0,
-  LN014       NUMERIC(17,8) DEFAULT 0,
-  LN015       NUMERIC(17,8) DEFAULT 0,
-  LN016       NUMERIC(16,6) DEFAULT 0,
+  LN001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  LN002       CHAR(20)      NOT NULL DEFAULT '',  -- lot
+  LN003       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LN004       NUMERIC(16,6) DEFAULT 0,            -- opening quantity (0 in rows the costing inserts)
+  LN005       NUMERIC(16,2) DEFAULT 0,            -- opening value (0 in rows the costing inserts)
+  LN006       VARCHAR(255)  DEFAULT '',           -- text, written ' ' by the costing
+  LN007       NUMERIC(16,2) DEFAULT 0,            -- opening element amount of kind '1'
+  LN008       NUMERIC(16,2) DEFAULT 0,            -- opening element amount of kind '2'
+  LN009       NUMERIC(16,2) DEFAULT 0,            -- opening element amount of kind '3'
+  LN010       NUMERIC(16,2) DEFAULT 0,            -- opening element amount of kind '4'
+  LN011       NUMERIC(17,8) DEFAULT 0,            -- unit cost = LN012 + LN013 + LN014 + LN015
+  LN012       NUMERIC(17,8) DEFAULT 0,            -- element unit cost of kind '1'
+  LN013       NUMERIC(17,8) DEFAULT 0,            -- element unit cost of kind '2'
+  LN014       NUMERIC(17,8) DEFAULT 0,            -- element unit cost of kind '3'
+  LN015       NUMERIC(17,8) DEFAULT 0,            -- element unit cost of kind '4'
+  LN016       NUMERIC(16,6) DEFAULT 0,            -- written 0 by the costing, not read
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -34,12 +35,13 @@ CREATE TABLE INVLN (
 -- Element unit costs of a lot's month: LP005 the amount carried into the
 -- month, LP006 the element unit cost.
 CREATE TABLE INVLP (
-  LP001       CHAR(20)      NOT NULL DEFAULT '',
-  LP002       CHAR(20)      NOT NULL DEFAULT '',
-  LP003       CHAR(6)       NOT NULL DEFAULT '',
-  LP004       CHAR(10)      NOT NULL DEFAULT '',
-  LP005       NUMERIC(16,2) DEFAULT 0,
-  LP006       NUMERIC(17,8) DEFAULT 0,
+  LP001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  LP002       CHAR(20)      NOT NULL DEFAULT '',  -- lot
+  LP003       CHAR(6)       NOT NULL DEFAULT '',  -- year-month YYYYMM
+  LP004       CHAR(10)      NOT NULL DEFAULT '',  -- element code (ACMMD.MD001)
+  LP005       NUMERIC(16,2) DEFAULT 0,            -- amount carried into the month
+  LP006       NUMERIC(17,8) DEFAULT 0,            -- element unit cost
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',

@@ -9,21 +9,22 @@
 -- weighted average; other values are not costed at actual cost). An item
 -- passes the second filter unless it is marked otherwise.
 CREATE TABLE INVMB (
-  MB001       CHAR(20)      NOT NULL DEFAULT '',
-  MB002       VARCHAR(60)   DEFAULT '',
-  MB004       CHAR(6)       DEFAULT '',
-  MB019       CHAR(1)       DEFAULT 'N',
-  MB050       NUMERIC(17,8) DEFAULT 0,
-  MB057       NUMERIC(17,8) DEFAULT 0,
-  MB058       NUMERIC(17,8) DEFAULT 0,
-  MB059       NUMERIC(17,8) DEFAULT 0,
-  MB060       NUMERIC(17,8) DEFAULT 0,
-  MB064       NUMERIC(16,6) DEFAULT 0,
-  MB065       NUMERIC(16,2) DEFAULT 0,
-  MB072       CHAR(6)       DEFAULT '',
-  MB089       NUMERIC(16,6) DEFAULT 0,
-  MB109       CHAR(1)       DEFAULT 'Y',
-  MB442       CHAR(1)       DEFAULT '',
+  MB001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  MB002       VARCHAR(60)   DEFAULT '',           -- item name (shown by companydb show, not used by the costing)
+  MB004       CHAR(6)       DEFAULT '',           -- stock unit
+  MB019       CHAR(1)       DEFAULT 'N',          -- 'Y' the item is costed
+  MB050       NUMERIC(17,8) DEFAULT 0,            -- read by the item lists, not used by the costing
+  MB057       NUMERIC(17,8) DEFAULT 0,            -- standard unit cost of element kind '1'
+  MB058       NUMERIC(17,8) DEFAULT 0,            -- standard unit cost of element kind '2'
+  MB059       NUMERIC(17,8) DEFAULT 0,            -- standard unit cost of element kind '4' (kind '3' in the lot-level costing)
+  MB060       NUMERIC(17,8) DEFAULT 0,            -- standard unit cost of element kind '3' (kind '4' in the lot-level costing)
+  MB064       NUMERIC(16,6) DEFAULT 0,            -- quantity over the costed warehouses, written by the write-back
+  MB065       NUMERIC(16,2) DEFAULT 0,            -- cost over the costed warehouses, written by the write-back
+  MB072       CHAR(6)       DEFAULT '',           -- conversion unit (INVMD.MD002 of the packing ratio)
+  MB089       NUMERIC(16,6) DEFAULT 0,            -- packing quantity over the costed warehouses, written by the write-back
+  MB109       CHAR(1)       DEFAULT 'Y',          -- 'Y' passes the second item filter of the item lists
+  MB442       CHAR(1)       DEFAULT '',           -- costing kind: '2' monthly average, '3' FIFO, '4' FIFO per lot, '5' lot-level average; others not costed
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -37,10 +38,11 @@ CREATE TABLE INVMB (
 -- Unit conversion of an item: for unit MD002, MD003 units of it are MD004
 -- stock units (a null ratio counts as 0, which means no conversion).
 CREATE TABLE INVMD (
-  MD001       CHAR(20)      NOT NULL DEFAULT '',
-  MD002       CHAR(6)       NOT NULL DEFAULT '',
-  MD003       NUMERIC(16,6) DEFAULT 0,
-  MD004       NUMERIC(16,6) DEFAULT 0,
+  MD001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  MD002       CHAR(6)       NOT NULL DEFAULT '',  -- unit
+  MD003       NUMERIC(16,6) DEFAULT 0,            -- units of MD002 in the ratio (null or 0: no conversion)
+  MD004       NUMERIC(16,6) DEFAULT 0,            -- stock units in the ratio (null or 0: no conversion)
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -53,8 +55,9 @@ CREATE TABLE INVMD (
 
 -- Lots of an item.
 CREATE TABLE INVME (
-  ME001       CHAR(20)      NOT NULL DEFAULT '',
-  ME002       CHAR(20)      NOT NULL DEFAULT '',
+  ME001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  ME002       CHAR(20)      NOT NULL DEFAULT '',  -- lot
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -69,21 +72,22 @@ CREATE TABLE INVME (
 -- packing quantity; the other columns belong to stock keeping (texts
 -- MC003, MC011..MC013, MC015 and numbers MC004..MC006, MC009, MC010).
 CREATE TABLE INVMC (
-  MC001       CHAR(20)      NOT NULL DEFAULT '',
-  MC002       CHAR(10)      NOT NULL DEFAULT '',
-  MC003       CHAR(10)      DEFAULT '',
-  MC004       NUMERIC(16,6) DEFAULT 0,
-  MC005       NUMERIC(16,6) DEFAULT 0,
-  MC006       NUMERIC(16,6) DEFAULT 0,
-  MC007       NUMERIC(16,6) DEFAULT 0,
-  MC008       NUMERIC(16,2) DEFAULT 0,
-  MC009       NUMERIC(16,6) DEFAULT 0,
-  MC010       NUMERIC(16,6) DEFAULT 0,
-  MC011       CHAR(8)       DEFAULT '',
-  MC012       CHAR(8)       DEFAULT '',
-  MC013       CHAR(8)       DEFAULT '',
-  MC014       NUMERIC(16,6) DEFAULT 0,
-  MC015       CHAR(10)      DEFAULT '',
+  MC001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  MC002       CHAR(10)      NOT NULL DEFAULT '',  -- warehouse
+  MC003       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  MC004       NUMERIC(16,6) DEFAULT 0,            -- written 0 in a new row, otherwise not used by the costing
+  MC005       NUMERIC(16,6) DEFAULT 0,            -- written 0 in a new row, otherwise not used by the costing
+  MC006       NUMERIC(16,6) DEFAULT 0,            -- written 0 in a new row, otherwise not used by the costing
+  MC007       NUMERIC(16,6) DEFAULT 0,            -- quantity
+  MC008       NUMERIC(16,2) DEFAULT 0,            -- cost
+  MC009       NUMERIC(16,6) DEFAULT 0,            -- written 0 in a new row, otherwise not used by the costing
+  MC010       NUMERIC(16,6) DEFAULT 0,            -- written 0 in a new row, otherwise not used by the costing
+  MC011       CHAR(8)       DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  MC012       CHAR(8)       DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  MC013       CHAR(8)       DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  MC014       NUMERIC(16,6) DEFAULT 0,            -- packing quantity
+  MC015       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',
@@ -97,16 +101,17 @@ CREATE TABLE INVMC (
 -- Stock of an item by warehouse, location and lot: ML005 quantity, ML006
 -- packing quantity; ML008..ML011 texts of stock keeping.
 CREATE TABLE INVML (
-  ML001       CHAR(20)      NOT NULL DEFAULT '',
-  ML002       CHAR(10)      NOT NULL DEFAULT '',
-  ML003       CHAR(10)      NOT NULL DEFAULT '',
-  ML004       CHAR(20)      NOT NULL DEFAULT '',
-  ML005       NUMERIC(16,6) DEFAULT 0,
-  ML006       NUMERIC(16,6) DEFAULT 0,
-  ML008       CHAR(10)      DEFAULT '',
-  ML009       CHAR(10)      DEFAULT '',
-  ML010       CHAR(10)      DEFAULT '',
-  ML011       CHAR(10)      DEFAULT '',
+  ML001       CHAR(20)      NOT NULL DEFAULT '',  -- item
+  ML002       CHAR(10)      NOT NULL DEFAULT '',  -- warehouse
+  ML003       CHAR(10)      NOT NULL DEFAULT '',  -- location (from INVLE.LE004 / INVLA.LA023)
+  ML004       CHAR(20)      NOT NULL DEFAULT '',  -- lot
+  ML005       NUMERIC(16,6) DEFAULT 0,            -- quantity
+  ML006       NUMERIC(16,6) DEFAULT 0,            -- packing quantity
+  ML008       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  ML009       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  ML010       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  ML011       CHAR(10)      DEFAULT '',           -- written '' in a new row, otherwise not used by the costing
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',

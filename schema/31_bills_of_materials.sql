@@ -6,13 +6,14 @@
 -- A document's rows are not told apart by any column, so the table has no
 -- primary key.
 CREATE TABLE BOMTD (
-  TD001       CHAR(4)       NOT NULL DEFAULT '',
-  TD002       CHAR(11)      NOT NULL DEFAULT '',
-  TD003       CHAR(8)       DEFAULT '',
-  TD004       CHAR(20)      DEFAULT '',
-  TD007       NUMERIC(16,6) DEFAULT 0,
-  TD008       NUMERIC(16,2) DEFAULT 0,
-  TD012       CHAR(1)       DEFAULT 'N',
+  TD001       CHAR(4)       NOT NULL DEFAULT '',  -- document type (LA006 of its ledger lines)
+  TD002       CHAR(11)      NOT NULL DEFAULT '',  -- document number (LA007)
+  TD003       CHAR(8)       DEFAULT '',           -- document date YYYYMMDD
+  TD004       CHAR(20)      DEFAULT '',           -- product item
+  TD007       NUMERIC(16,6) DEFAULT 0,            -- product quantity
+  TD008       NUMERIC(16,2) DEFAULT 0,            -- additional cost, added to the product line's LA018 and total
+  TD012       CHAR(1)       DEFAULT 'N',          -- 'Y' the document counts
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)      DEFAULT '',
   CREATOR     CHAR(10)      DEFAULT '',
   USR_GROUP   CHAR(10)      DEFAULT '',

@@ -4,9 +4,10 @@
 -- setting up by name ignoring letter case; `companydb set` keeps one row per
 -- name so ignoring case, updating the row it finds.
 CREATE TABLE SYSSETTING (
-  SS001       CHAR(20)     NOT NULL DEFAULT '',
-  SS002       CHAR(20)     NOT NULL DEFAULT '',
-  SS003       VARCHAR(255) DEFAULT '',
+  SS001       CHAR(20)     NOT NULL DEFAULT '',  -- company id
+  SS002       CHAR(20)     NOT NULL DEFAULT '',  -- setting name, unique ignoring letter case within a company
+  SS003       VARCHAR(255) DEFAULT '',           -- setting value
+  -- audit columns (COMPANY .. FLAG, described in 00_framework_tables.sql)
   COMPANY     CHAR(20)     DEFAULT '',
   CREATOR     CHAR(10)     DEFAULT '',
   USR_GROUP   CHAR(10)     DEFAULT '',
