@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
-#include "framework/NumberRoutines.h"
+#include "common/NumberRoutines.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 #include "costing/FifoCostCall.h"
 #include "costing/TdmMCOST7.h"
-#include "framework/NumberRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 #include "platform/OleDate.h"
 
 namespace {

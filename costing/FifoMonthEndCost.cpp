@@ -11,8 +11,8 @@
 #include "costing/OwnerPrefix.h"
 #include "costing/QueryAssemble.h"
 #include "costing/TdmMCOST7.h"
-#include "framework/AlertLog.h"
-#include "framework/NumberRoutines.h"
+#include "common/AlertLog.h"
+#include "common/NumberRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
 

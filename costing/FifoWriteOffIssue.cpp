@@ -15,8 +15,8 @@
 
 #include "costing/FifoCostCall.h"
 #include "costing/QueryAssemble.h"
-#include "framework/AlertLog.h"
-#include "framework/NumberRoutines.h"
+#include "common/AlertLog.h"
+#include "common/NumberRoutines.h"
 
 namespace {
 

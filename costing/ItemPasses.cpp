@@ -16,8 +16,8 @@
 
 #include "costing/ItemPassLists.h"
 #include "costing/TdmMCOST7.h"
-#include "framework/DateRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/DateRoutines.h"
+#include "common/TextRoutines.h"
 #include "ui/StatusForm.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "costing/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
-#include "framework/NumberRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 #include "platform/AsciiText.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "costing/ItemPassLists.h"
 #include "costing/TdmMCOST7.h"
-#include "framework/NumberRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 #include "ui/StatusForm.h"
 
 namespace {

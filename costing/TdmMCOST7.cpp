@@ -5,10 +5,10 @@
 
 #include "costing/QueryAssemble.h"
 #include "costing/QueryPNYJQ.h"
-#include "framework/AlertLog.h"
-#include "framework/MessageBox.h"
-#include "framework/TextRoutines.h"
-#include "framework/VariantRoutines.h"
+#include "common/AlertLog.h"
+#include "common/MessageBox.h"
+#include "common/TextRoutines.h"
+#include "common/VariantRoutines.h"
 #include "platform/OleDate.h"
 
 namespace {

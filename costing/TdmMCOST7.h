@@ -33,7 +33,7 @@
 #include <unordered_set>
 
 #include "costing/UnitConversion.h"
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"

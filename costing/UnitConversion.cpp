@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "costing/OwnerPrefix.h"
-#include "framework/AlertLog.h"
-#include "framework/NumberRoutines.h"
+#include "common/AlertLog.h"
+#include "common/NumberRoutines.h"
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 
 std::string NormalUnitConvKind(const std::string& ma024) {
   std::string kind(TrimText(ma024));

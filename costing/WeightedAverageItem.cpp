@@ -14,8 +14,8 @@
 #include <string>
 
 #include "costing/TdmMCOST7.h"
-#include "framework/NumberRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 
 namespace {
 

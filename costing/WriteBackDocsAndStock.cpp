@@ -11,9 +11,9 @@
 
 #include "costing/TdmMCOST7.h"
 #include "costing/UnitConversion.h"
-#include "framework/AlertLog.h"
-#include "framework/NumberRoutines.h"
-#include "framework/TextRoutines.h"
+#include "common/AlertLog.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 #include "framework/WhereBuilders.h"
 #include "ui/StatusForm.h"
 

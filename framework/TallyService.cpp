@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/BatchConnectionString.h"
-#include "framework/TressimerIni.h"
+#include "common/TressimerIni.h"
 #include "platform/AsciiText.h"
 #include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"

@@ -1,6 +1,6 @@
 #include "framework/TdmBatch.h"
 
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/HtmlRunLog.h"
-#include "framework/NameValueList.h"
+#include "common/HtmlRunLog.h"
+#include "common/NameValueList.h"
 #include "platform/Component.h"
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"

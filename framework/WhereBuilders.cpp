@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "framework/TextRoutines.h"
-#include "framework/VariantRoutines.h"
+#include "common/TextRoutines.h"
+#include "common/VariantRoutines.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "framework/BatchConnectionString.h"
-#include "framework/MessageBox.h"
+#include "common/MessageBox.h"
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
-#include "framework/TressimerIni.h"
+#include "common/TextRoutines.h"
+#include "common/TressimerIni.h"
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 #include "ui/StatusForm.h"

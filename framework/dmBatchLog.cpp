@@ -1,7 +1,7 @@
 // TdmBatch: the HTML run log, kept by RunLog with the data module's batch id,
 // user id, log directory, queue id and log name. Each step does nothing while
 // the log is off (RunLog.Enabled()).
-#include "framework/HtmlRunLog.h"
+#include "common/HtmlRunLog.h"
 #include "framework/TdmBatch.h"
 
 void TdmBatch::WriteLogHeader() { RunLog.WriteHeader(BatchID, UserID); }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 #include "ui/StatusForm.h"
 
 namespace {

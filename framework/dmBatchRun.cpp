@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/OleDate.h"
 #include "ui/StatusForm.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "framework/BackEndServices.h"
 #include "framework/TdmBatch.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/DispatchObject.h"
 #include "platform/OleDate.h"

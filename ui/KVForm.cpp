@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/TressimerIni.h"
+#include "common/TressimerIni.h"
 #include "ui/Control.h"
-#include "ui/FileNameCase.h"
-#include "ui/XmlDocument.h"
+#include "platform/FileNameCase.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 

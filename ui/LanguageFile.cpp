@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "framework/AlertLog.h"
-#include "framework/TressimerIni.h"
-#include "ui/FileNameCase.h"
+#include "common/AlertLog.h"
+#include "common/TressimerIni.h"
+#include "platform/FileNameCase.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 // Profiles and files are read afresh on every call; nothing is cached.
 #include <string>
 
-#include "ui/XmlDocument.h"
+#include "platform/XmlDocument.h"
 
 enum TDesignType { dtClient = 0, dtServer = 1 };
 

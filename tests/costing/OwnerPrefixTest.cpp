@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "framework/BatchTestSetup.h"
 #include "framework/TdmBatch.h"
 #include "platform/OleDate.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/VariantRoutines.h"
+#include "common/VariantRoutines.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {

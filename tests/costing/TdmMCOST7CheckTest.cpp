@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 #include "platform/DatabaseError.h"
 #include "tests/costing/CostingTestSetup.h"
 

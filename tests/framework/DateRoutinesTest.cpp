@@ -1,4 +1,4 @@
-#include "framework/DateRoutines.h"
+#include "common/DateRoutines.h"
 
 #include <gtest/gtest.h>
 

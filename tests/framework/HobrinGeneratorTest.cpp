@@ -1,4 +1,4 @@
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/MessageBox.h"
+#include "common/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "platform/OleDate.h"
 
 namespace fs = std::filesystem;

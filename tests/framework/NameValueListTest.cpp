@@ -1,4 +1,4 @@
-#include "framework/NameValueList.h"
+#include "common/NameValueList.h"
 
 #include <gtest/gtest.h>
 

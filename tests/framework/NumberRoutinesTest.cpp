@@ -1,4 +1,4 @@
-#include "framework/NumberRoutines.h"
+#include "common/NumberRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "fixtures/TestCompanyDb.h"
 #include "fixtures/TestPaths.h"
 #include "framework/BackEndServices.h"
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 
 namespace fs = std::filesystem;
 

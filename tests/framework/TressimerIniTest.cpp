@@ -1,4 +1,4 @@
-#include "framework/TressimerIni.h"
+#include "common/TressimerIni.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "fixtures/ScopedEnvironment.h"
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
 

@@ -1,4 +1,4 @@
-#include "framework/VariantRoutines.h"
+#include "common/VariantRoutines.h"
 
 #include <gtest/gtest.h>
 

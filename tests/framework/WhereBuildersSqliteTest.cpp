@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/VariantRoutines.h"
+#include "common/VariantRoutines.h"
 #include "framework/WhereBuilders.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/VariantRoutines.h"
+#include "common/VariantRoutines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 #include "framework/TdmBatch.h"
 #include "platform/DatabaseError.h"
 #include "tests/framework/BatchTestSetup.h"

@@ -1,4 +1,4 @@
-#include "ui/XmlDocument.h"
+#include "platform/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/XmlNode.h"
+#include "platform/XmlNode.h"
 
 // The outcome of the last load. ErrorCode 0 means the document loaded; any
 // other value is libxml2's error number (XML_IO_LOAD_ERROR when the file

@@ -1,4 +1,4 @@
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 
 #include <cerrno>
 #include <fcntl.h>

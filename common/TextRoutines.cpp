@@ -1,4 +1,4 @@
-#include "framework/TextRoutines.h"
+#include "common/TextRoutines.h"
 
 namespace {
 

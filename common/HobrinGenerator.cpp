@@ -1,4 +1,4 @@
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 #include "platform/AsciiText.h"
 #include "platform/DatabaseError.h"
 #include "platform/FileWrite.h"

@@ -1,4 +1,4 @@
-#include "ui/FileNameCase.h"
+#include "platform/FileNameCase.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,10 +1,10 @@
-#include "framework/TressimerIni.h"
+#include "common/TressimerIni.h"
 
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
-#include "framework/HobrinGenerator.h"
+#include "common/HobrinGenerator.h"
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"

@@ -1,4 +1,4 @@
-#include "ui/XmlDocument.h"
+#include "platform/XmlDocument.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/AsciiText.h"
-#include "ui/FileNameCase.h"
+#include "platform/FileNameCase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/HtmlRunLog.h"
+#include "common/HtmlRunLog.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "framework/MessageBox.h"
+#include "common/MessageBox.h"
 
 #include <cstdio>
 
-#include "framework/AlertLog.h"
+#include "common/AlertLog.h"
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   std::string line;

@@ -1,4 +1,4 @@
-#include "ui/XmlNode.h"
+#include "platform/XmlNode.h"
 
 #include <libxml/tree.h>
 
