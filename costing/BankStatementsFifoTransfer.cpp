@@ -6,6 +6,7 @@
 // dated after :xYM00 and before :xNext00; the last issue is the month's
 // latest cost-taking issue line of the item (LA004 LIKE :xYMLike). Divisions
 // by a quantity are guarded so that a zero quantity gives 0.
+#include "costing/PackingQuantity.h"
 #include "costing/QueryBankStatements.h"
 
 namespace {
@@ -53,10 +54,10 @@ namespace {
 // units through the ratio of TB020, null without a ratio of two non-zero
 // numbers (the quantity then counts as it stands).
 #define FIFO_TB007_SMALL_UNITS                                                               \
-  "(SELECT (TB007-SIGN(TB007)*FLOOR(ABS(TB007)))*1000/MD003*MD004 FROM $$INVMD INVMD\n"      \
+  "(SELECT " MCOST_SQL_SMALL_UNITS("TB007-" MCOST_SQL_WHOLE_UNITS("TB007"), "MD003", "MD004") " FROM $$INVMD INVMD\n" \
   "  WHERE MD001=TB004 AND MD002=TB020 AND MD003<>0 AND MD004<>0)"
 
-#define FIFO_TB007_QTY "ISNULL(SIGN(TB007)*FLOOR(ABS(TB007))+" FIFO_TB007_SMALL_UNITS ",TB007)"
+#define FIFO_TB007_QTY "ISNULL(" MCOST_SQL_WHOLE_UNITS("TB007") "+" FIFO_TB007_SMALL_UNITS ",TB007)"
 
 #define FIFO_TRANSFER_DOC_LINES                                                              \
   " UPDATE INVTB SET TB011=LA013,\n"                                                         \

@@ -3,6 +3,7 @@
 // document lines, and the re-pricing of the queued returns of a sales
 // delivery. Every value is a bound parameter; the issue line is named by
 // :xLA006, :xLA007, :xLA008 (and :xLA005 where its direction matters).
+#include "costing/PackingQuantity.h"
 #include "costing/QueryBankStatements.h"
 
 namespace {
@@ -13,9 +14,8 @@ namespace {
 #define MCOST_DOC_QTY(Q, ITEM, UNIT)                                                                        \
   "(CASE WHEN ISNULL((SELECT MD003 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT "),0)=0 "            \
   "OR ISNULL((SELECT MD004 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT "),0)=0 THEN " Q " "          \
-  "ELSE SIGN(" Q ")*FLOOR(ABS(" Q "))+(" Q "-SIGN(" Q ")*FLOOR(ABS(" Q ")))*1000"                          \
-  "/(SELECT MD003 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT ")"                                    \
-  "*(SELECT MD004 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT ") END)"
+  "ELSE " MCOST_SQL_PACKING_QTY(Q, "(SELECT MD003 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT ")",     \
+                                "(SELECT MD004 FROM $$INVMD WHERE MD001=" ITEM " AND MD002=" UNIT ")") " END)"
 
 #define MCOST_TB_QTY MCOST_DOC_QTY("TB007", "TB004", "TB020")
 #define MCOST_TM_QTY MCOST_DOC_QTY("TM007", "TM004", "TM025")
@@ -25,8 +25,7 @@ namespace {
 // of small units at :xMD004 per :xMD003, when :xConv is 1 (packing units);
 // else as stored.
 #define MCOST_CONVERTED(q)                                                                       \
-  "(CASE WHEN :xConv=1 THEN SIGN(" q ")*FLOOR(ABS(" q "))+(" q "-SIGN(" q ")*FLOOR(ABS(" q ")))*1000*" \
-  ":xMD004/:xMD003 ELSE " q " END)"
+  "(CASE WHEN :xConv=1 THEN " MCOST_SQL_PACKING_QTY_RATIO_FIRST(q, ":xMD003", ":xMD004") " ELSE " q " END)"
 
 #define MCOST_RETURN_OF_DELIVERY                                                                    \
   "$$COPTJ COPTJ INNER JOIN $$COPTH COPTH ON TH001=TJ015 AND TH002=TJ016 AND TH003=TJ017 "         \

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "costing/CostElements.h"
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 
@@ -118,16 +120,18 @@ void TdmMCOST7::CostPerLineItem() {
 
   // 1. The running state from the item row.
   const TKvADOField& md003 = qryMain->FieldByName("MD003");
+  const TKvADOField& md004 = qryMain->FieldByName("MD004");
   const double ratio3 = FloatOrZero(md003);
-  const double ratio4 = FloatOrZero(qryMain->FieldByName("MD004"));
-  const bool packing = QtyConvert != "1" && !md003.IsNull() && ratio3 != 0 && ratio4 != 0;
+  const double ratio4 = FloatOrZero(md004);
+  const bool packing =
+      PerLineConvertsQuantity(QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
   const auto counted = [&](double whole, double fraction) {
-    return packing ? whole + fraction * 1000 / ratio3 * ratio4 : whole + fraction;
+    return packing ? PackingQuantity(whole, fraction, ratio3, ratio4) : whole + fraction;
   };
   double balance[4];
   double standard[4];
-  const char* balances[] = {"LB006", "LB007", "LB008", "LB009"};
-  const char* standards[] = {"MB057", "MB058", "MB059", "MB060"};
+  const ElementColumns& balances = kMonthOpeningElements;
+  const ElementColumns& standards = kStandardElements;
   for (int i = 0; i < 4; ++i) {
     // Stored with 2 decimals; rounded here so that every balance of the
     // walk is one rounded to 8 decimals (see AddRounded).
@@ -274,7 +278,7 @@ void TdmMCOST7::CostPerLineItem() {
     if (packing) {
       whole += dir * lineWhole;
       fraction += dir * lineFraction;
-      qty = whole + fraction * 1000 / ratio3 * ratio4;
+      qty = PackingQuantity(whole, fraction, ratio3, ratio4);
     } else {
       qty += dir * q;
     }

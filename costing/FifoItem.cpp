@@ -20,11 +20,14 @@
 #include <string>
 #include <utility>
 
+#include "costing/CostElements.h"
 #include "costing/FifoCostCall.h"
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "platform/OleDate.h"
+#include "platform/TransactionScope.h"
 
 namespace {
 
@@ -218,11 +221,14 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
   const std::string period = CurrentPeriod;
   const std::string where = "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") +
                             ", period " + period;
-  const int level = dbBatch->TransactionLevel();
   bool fifoReturned = false;
   // The item's FIFO work was refused or rolled back: nothing of it is costed.
   bool notCosted = false;
   try {
+    // After an exception, whatever the item started above the level open now
+    // is rolled back before the report. The rollback's own error changes
+    // nothing for the report: no report is given.
+    TransactionScope itemLevels(*dbBatch, TransactionScope::AboveOpen{});
     if (!QueryBank) throw std::runtime_error("the query bank is not prepared");
     Variant r;
     FifoCostRoutine routine = FifoCost != nullptr ? FifoCost : &FifoMonthEndCost;
@@ -267,10 +273,10 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
           const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
           const TKvADOField& unit = qryMain->FieldByName("MD002");
           const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
-          const bool converts = QtyConvert == "2" && !md002.empty() && md003 != 0 && md004 != 0;
-          const double qty = converts ? whole + rest * 1000 * md004 / md003 : whole + rest;
+          const bool converts = FifoConvertsQuantity(QtyConvert, {!md002.empty(), false, false, md003, md004});
+          const double qty = converts ? PackingQuantityRatioFirst(whole, rest, md003, md004) : whole + rest;
           if (qty != 0) {
-            const char* amounts[] = {"COSTA", "COSTB", "COSTC", "COSTD"};
+            const ElementColumns& amounts = kSummedElements;
             for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(sums.FieldByName(amounts[i])) / qty;
           }
           sums.Close();
@@ -284,7 +290,7 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
           }
           const bool found = !QryINVLB2->Eof();
           if (found) {
-            const char* columns[] = {"LB011", "LB012", "LB013", "LB014"};
+            const ElementColumns& columns = kMonthUnitCostElements;
             for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(QryINVLB2->FieldByName(columns[i]));
           }
           QryINVLB2->Close();
@@ -293,7 +299,7 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
               throw std::runtime_error("the standard costs could not be read");
             }
             if (!QryINVMB->Eof()) {
-              const char* columns[] = {"MB057", "MB058", "MB059", "MB060"};
+              const ElementColumns& columns = kStandardElements;
               for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(QryINVMB->FieldByName(columns[i]));
             }
             QryINVMB->Close();
@@ -339,20 +345,17 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
       // The second transaction holds nothing: the item counts as rolled back.
       ItemsNotCosted.insert(item);
       dbBatch->Rollback();
+      itemLevels.Dismiss();
       ++RollbackCount;
       WriteTrace("RollBack !!");
       return;
     }
     dbBatch->Commit();
+    itemLevels.Dismiss();
     // Counted when durable: inside a pass's transaction, when the pass commits.
     CountCommit();
     WriteTrace("Commit !!");
   } catch (const std::exception& e) {
-    try {
-      while (dbBatch->TransactionLevel() > level) dbBatch->Rollback();
-    } catch (...) {
-      // The rollback's own error changes nothing for the report.
-    }
     ++RollbackCount;
     WriteTrace("RollBack !!");
     std::string text = where + ": " + e.what();

@@ -4,17 +4,21 @@
 // back into INVLF, the ending unit costs, the next month's opening layers
 // and the transfer lines outside costing, all in one transaction on dbBatch.
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "costing/FifoCostCall.h"
+#include "costing/BankPlaces.h"
 #include "costing/OwnerPrefix.h"
+#include "costing/PackingQuantity.h"
 #include "costing/QueryAssemble.h"
 #include "costing/TdmMCOST7.h"
 #include "common/AlertLog.h"
 #include "common/NumberRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
+#include "platform/TransactionScope.h"
 
 namespace {
 
@@ -172,17 +176,17 @@ bool RecostEarlierReturns(TFifoCostCall& c, const MonthKeys& keys) {
     if (withLot) SetParam(q, "xLot", c.Lot);
   };
 
-  TKvADOQuery& select = c.Bank.Query(withLot ? 149 : 150);
+  TKvADOQuery& select = c.Bank.Query(kBankEarlierReturnsSelect.For(withLot));
   bind(select);
   if (!RunGuarded(c, select, withLot ? kSelectLot : kSelect, true)) return false;
   const bool any = !select.Eof();
   select.Close();
   if (!any) return true;
 
-  TKvADOQuery& queue = c.Bank.Query(withLot ? 151 : 152);
+  TKvADOQuery& queue = c.Bank.Query(kBankEarlierReturnsQueue.For(withLot));
   bind(queue);
   if (!RunGuarded(c, queue, withLot ? kQueueLot : kQueue, false)) return false;
-  TKvADOQuery& ledger = c.Bank.Query(withLot ? 161 : 162);
+  TKvADOQuery& ledger = c.Bank.Query(kBankEarlierReturnsLedger.For(withLot));
   bind(ledger);
   return RunGuarded(c, ledger, withLot ? kLedgerLot : kLedger, false);
 }
@@ -202,7 +206,7 @@ void WriteShortageRow(TFifoCostCall& c, bool costTaking) {
   std::string note = "所有入库队列核销完毕,本笔出库无法完成核销,未核销数量:[" + TwoDecimals(c.RemainingQty) + "]";
   if (!costTaking) note += ",未核销金额:[" + TwoDecimals(c.RemainingAmount) + "]";
   const bool missing = c.ShortageRowMissing();
-  TKvADOQuery& q = c.Bank.Query(missing ? 38 : 39);
+  TKvADOQuery& q = c.Bank.Query(missing ? kBankShortageRowInsert : kBankShortageRowUpdate);
   q.Close();
   SetParam(q, "xItem", c.Item);
   SetParam(q, "xYM", c.YM);
@@ -293,7 +297,7 @@ void RunBank(TFifoCostCall& c, int n, const MonthKeys* keys, bool lotParam) {
 
 // Step 6: the ending element unit costs over the whole queue.
 void EndingUnitCosts(TFifoCostCall& c) {
-  TKvADOQuery& q = c.Bank.Query(20);
+  TKvADOQuery& q = c.Bank.Query(kBankEndingSums);
   q.Close();
   q.Open();
   const long double whole = FieldNumber(q, "FI008A");
@@ -301,7 +305,8 @@ void EndingUnitCosts(TFifoCostCall& c) {
   const long double sums[4] = {FieldNumber(q, "CostA"), FieldNumber(q, "CostB"), FieldNumber(q, "CostC"),
                                FieldNumber(q, "CostD")};
   q.Close();
-  const long double qty = c.Converts() ? whole + rest * 1000.0L * c.MD004 / c.MD003 : whole + rest;
+  const long double qty = c.Converts() ? PackingQuantityRatioFirst<long double>(whole, rest, c.MD003, c.MD004)
+                                       : whole + rest;
   for (std::size_t i = 0; i < 4; ++i) {
     c.Cost[i] = CompareFloat(static_cast<double>(qty), 0.0) != 0 ? sums[i] / qty : 0.0L;
   }
@@ -314,22 +319,17 @@ void CostInTransaction(TFifoCostCall& c) {
   const bool withLot = !c.Lot.empty();
   const MonthKeys keys{c.YM + "00", c.NextYM + "00"};
   c.AppendLog("Step2: 成本计价初始化……");
-  bool open = false;
+  RollbackFailureRecord rollbackFailure;
+  std::optional<TransactionScope> transaction;
   auto rollback = [&] {
-    if (!open) return;
-    open = false;
-    try {
-      conn.RollbackTrans();
-    } catch (const std::exception& e) {
-      c.AppendLog("Error: rollback failed: " + std::string(e.what()));
-    }
+    if (!transaction || !transaction->Pending()) return;
+    if (!transaction->Rollback()) c.AppendLog("Error: rollback failed: " + rollbackFailure.Error());
   };
   try {
-    conn.StartTransaction();
-    open = true;
-    RunBank(c, withLot ? 8 : 32, &keys, withLot);
+    transaction.emplace(conn, &rollbackFailure);
+    RunBank(c, kBankLaterLayersCleanUp.For(withLot), &keys, withLot);
     try {
-      RunBank(c, withLot ? 129 : 128, &keys, withLot);
+      RunBank(c, kBankLaterElementWriteOffsCleanUp.For(withLot), &keys, withLot);
     } catch (const std::exception& e) {
       WriteAlertLog("FIFO", "DELETE INVLM " + c.Item + " " + c.YM + " " + e.what());
       c.Status = "N";
@@ -337,19 +337,19 @@ void CostInTransaction(TFifoCostCall& c) {
       rollback();
       return;
     }
-    RunBank(c, withLot ? 9 : 33, &keys, withLot);
-    RunBank(c, withLot ? 10 : 34, &keys, withLot);
+    RunBank(c, kBankLaterWriteOffsCleanUp.For(withLot), &keys, withLot);
+    RunBank(c, kBankOpeningLayersReset.For(withLot), &keys, withLot);
     c.AppendLog("       成本计价初始化完成。");
 
     c.AppendLog("Step3: 生成本期入库队列……");
     try {
-      c.Bank.Query(11).ExecSQL();
+      c.Bank.Query(kBankQueueEmptied).ExecSQL();
     } catch (const std::exception& e) {
       // The fill below still runs; the failure is kept in the alert log.
       WriteAlertLog("FIFO", "TRUNCATE TABLE " + c.QueueTable + " " + e.what());
     }
     {
-      TKvADOQuery& fill = c.Bank.Query(withLot ? 12 : 35);
+      TKvADOQuery& fill = c.Bank.Query(kBankQueueFill.For(withLot));
       fill.Close();
       SetParam(fill, "xItem", c.Item);
       SetParam(fill, "xYM", c.YM);
@@ -369,8 +369,8 @@ void CostInTransaction(TFifoCostCall& c) {
     if (covered) c.AppendLog("       计算本期出库成本完成。");
 
     c.AppendLog("Step5: 生成本期FIFO计算后的入库队列……");
-    RunBank(c, 18, nullptr, false);
-    RunBank(c, 19, nullptr, false);
+    RunBank(c, kBankQueueToLayers, nullptr, false);
+    RunBank(c, kBankQueueNewLayers, nullptr, false);
     c.AppendLog("       生成本期FIFO计算后的入库队列完成。");
 
     c.AppendLog("Step6: 计算本期结存单位成本……");
@@ -379,7 +379,7 @@ void CostInTransaction(TFifoCostCall& c) {
 
     if (c.FlagB == "Y") {
       c.AppendLog("Step7: 结转生成下月入库队列……");
-      RunBank(c, 21, nullptr, false);
+      RunBank(c, kBankNextMonthLayers, nullptr, false);
       c.AppendLog("       结转生成下月入库队列完成。");
     }
 
@@ -392,7 +392,7 @@ void CostInTransaction(TFifoCostCall& c) {
     c.AppendLog("Step8: 更新调拨单的成本完成。");
 
     conn.CommitTrans();
-    open = false;
+    transaction->Dismiss();
     if (!covered) return;  // status "E" with the shortage committed
     c.AppendLog("品号: " + c.Item + "   年月: " + c.YM + "  " + (c.Lot.empty() ? std::string() : "  批号: " + c.Lot) +
                 "  先进先出月底成本计价完成。");
@@ -455,22 +455,25 @@ void TFifoCostCall::AppendLog(const std::string& text) {
   Log += text;
 }
 
-bool TFifoCostCall::Converts() const { return Sys024 == "2" && !MD002.empty() && MD003 != 0 && MD004 != 0; }
+bool TFifoCostCall::Converts() const {
+  return FifoConvertsQuantity(Sys024, {!MD002.empty(), false, false, static_cast<double>(MD003),
+                                       static_cast<double>(MD004)});
+}
 
 long double TFifoCostCall::Converted(long double stored) const {
   if (!Converts()) return stored;
   const long double whole = static_cast<long double>(static_cast<long long>(stored));
-  return whole + (stored - whole) * 1000.0L * MD004 / MD003;
+  return PackingQuantityRatioFirst<long double>(whole, stored - whole, MD003, MD004);
 }
 
 long double TFifoCostCall::Stored(long double converted) const {
   if (!Converts()) return converted;
   const long double whole = static_cast<long double>(static_cast<long long>(converted));
-  return whole + (converted - whole) * MD003 / (MD004 * 1000.0L);
+  return StoredFromPackingQuantity<long double>(whole, converted - whole, MD003, MD004);
 }
 
 bool TFifoCostCall::ShortageRowMissing() {
-  TKvADOQuery& q = Bank.Query(15);
+  TKvADOQuery& q = Bank.Query(kBankShortageRowLookUp);
   q.Close();
   SetParam(q, "xItem", Item);
   SetParam(q, "xYM", YM);
@@ -513,7 +516,7 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   if (c.Item.empty() || c.YM.empty()) return refuse(kError11);
   c.NextYM = NextYearMonth(c.YM);
 
-  TKvADOQuery& switches = bank.Query(7);
+  TKvADOQuery& switches = bank.Query(kBankItemSwitches);
   switches.Close();
   SetParam(switches, "xItem", c.Item);
   switches.Open();

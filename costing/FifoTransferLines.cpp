@@ -11,6 +11,8 @@
 #include <exception>
 #include <string>
 
+#include "costing/BankPlaces.h"
+#include "costing/CostElements.h"
 #include "costing/FifoCostCall.h"
 #include "costing/QueryAssemble.h"
 
@@ -38,8 +40,8 @@ bool TFifoCostCall::TransferLinesInline() {
 
   // The bank query of the pair for this call, its common values bound (a
   // statement binds only the names it holds).
-  const auto query = [&](int withLot, int withoutLot) -> TKvADOQuery& {
-    TKvADOQuery& q = Bank.Query(byLot ? withLot : withoutLot);
+  const auto query = [&](LotPlaces places) -> TKvADOQuery& {
+    TKvADOQuery& q = Bank.Query(places.For(byLot));
     const std::pair<const char*, const std::string*> values[] = {
         {"xItem", &Item}, {"xYM", &YM}, {"xYM00", &ym00}, {"xNext00", &next00}, {"xYMLike", &ymLike}, {"xLot", &Lot}};
     for (const auto& [name, value] : values) {
@@ -70,7 +72,7 @@ bool TFifoCostCall::TransferLinesInline() {
   // 1. Whether the month has transfer lines at all.
   TKvADOQuery* q = nullptr;
   try {
-    q = &query(175, 176);
+    q = &query(kBankTransferLinesExist);
     q->Open();
     const bool any = !q->Eof();
     q->Close();
@@ -85,12 +87,12 @@ bool TFifoCostCall::TransferLinesInline() {
   double element[4] = {0, 0, 0, 0};
   q = nullptr;
   try {
-    q = &query(171, 172);
+    q = &query(kBankLastIssue);
     q->Open();
     if (!q->Eof()) {
       const double qty = FloatOrZero(q->FieldByName("LA011"));
       if (qty != 0) {
-        const char* columns[] = {"LA017", "LA018", "LA019", "LA020"};
+        const ElementColumns& columns = kLedgerElements;
         double amount = 0;
         for (int i = 0; i < 4; ++i) {
           const double a = FloatOrZero(q->FieldByName(columns[i]));
@@ -110,12 +112,12 @@ bool TFifoCostCall::TransferLinesInline() {
   q = nullptr;
   try {
     if (fromIssue) {
-      q = &query(173, 174);
+      q = &query(kBankTransferCostFromIssue);
       q->ParamByName("xU").SetFloat(unit);
       const char* names[] = {"xU1", "xU2", "xU3", "xU4"};
       for (int i = 0; i < 4; ++i) q->ParamByName(names[i]).SetFloat(element[i]);
     } else {
-      q = &query(177, 178);
+      q = &query(kBankTransferCostFromLayers);
     }
     q->ExecSQL();
   } catch (const std::exception& e) {
@@ -125,7 +127,7 @@ bool TFifoCostCall::TransferLinesInline() {
   // 5. The transfer documents' lines.
   q = nullptr;
   try {
-    q = &query(179, 180);
+    q = &query(kBankTransferDocLines);
     q->ExecSQL();
   } catch (const std::exception& e) {
     return fail(kDocLinesFailed, q, e);
@@ -134,7 +136,7 @@ bool TFifoCostCall::TransferLinesInline() {
   // 6. The transfer documents' totals.
   q = nullptr;
   try {
-    q = &query(181, 182);
+    q = &query(kBankTransferDocTotals);
     q->ExecSQL();
   } catch (const std::exception& e) {
     return fail(kDocTotalsFailed, q, e);

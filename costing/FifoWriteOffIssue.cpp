@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "costing/BankPlaces.h"
 #include "costing/FifoCostCall.h"
 #include "costing/QueryAssemble.h"
 #include "common/AlertLog.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-// Bank places of the write-off.
-constexpr int kInsertWriteOff = 41;
-constexpr int kTransferTotal = 44;
-constexpr int kIssueDocTotal = 46;
-constexpr int kOpenLayers = 133;
-constexpr int kTakeFromLayer = 134;
-constexpr int kIssueCost = 135;
-constexpr int kTransferLine = 136;
-constexpr int kIssueDocLine = 137;
-constexpr int kReturnLayerExists = 138;
-constexpr int kRepriceReturnLayers = 139;
-constexpr int kRepriceReturnLines = 144;
-
-// Columns of bank query 133, in its select order.
+// Columns of bank query kBankOpenLayers, in its select order.
 enum LayerColumn {
   kFI005, kFI006, kFI007, kFI008, kFI009, kFI010, kFI011, kFI012, kFI013,
   kFI014, kFI015, kFI016, kFI017, kFI018, kFI019
@@ -127,7 +115,7 @@ void WriteTake(TFifoCostCall& c, const LayerRow& layer, long double layerQty, lo
                const Amounts& amounts) {
   const long double amount = Sum(amounts);
   const bool emptied = CompareFloat(static_cast<double>(taken), static_cast<double>(layerQty)) == 0;
-  TKvADOQuery& take = c.Bank.Query(kTakeFromLayer);
+  TKvADOQuery& take = c.Bank.Query(kBankTakeFromLayer);
   Bind(take, "pFI008", emptied ? 0.0L : c.Stored(layerQty - taken));
   Bind(take, "pFI010", amounts[0]);
   Bind(take, "pFI011", amounts[1]);
@@ -138,7 +126,7 @@ void WriteTake(TFifoCostCall& c, const LayerRow& layer, long double layerQty, lo
   take.ExecSQL();
 
   if (IsZero(taken) && IsZero(amount)) return;
-  TKvADOQuery& row = c.Bank.Query(kInsertWriteOff);
+  TKvADOQuery& row = c.Bank.Query(kBankInsertWriteOff);
   Bind(row, "LG001", c.Item);
   Bind(row, "LG002", c.YM);
   Bind(row, "LG003", c.Issue.Key());
@@ -164,7 +152,7 @@ void WriteTake(TFifoCostCall& c, const LayerRow& layer, long double layerQty, lo
 // Opens the open layers of the queue anew (layers closed by earlier issues
 // drop out, so the walk starts at the oldest layer still open).
 TKvADOQuery& OpenLayers(TFifoCostCall& c) {
-  TKvADOQuery& layers = c.Bank.Query(kOpenLayers);
+  TKvADOQuery& layers = c.Bank.Query(kBankOpenLayers);
   layers.Close();
   layers.Open();
   return layers;
@@ -172,7 +160,7 @@ TKvADOQuery& OpenLayers(TFifoCostCall& c) {
 
 // The issue's cost on its ledger line (135), guarded.
 void WriteIssueCost(TFifoCostCall& c, long double unitCost, long double total, const Amounts& elements) {
-  TKvADOQuery& q = c.Bank.Query(kIssueCost);
+  TKvADOQuery& q = c.Bank.Query(kBankIssueCost);
   Bind(q, "pLA012", unitCost);
   Bind(q, "pLA013", total);
   Bind(q, "pLA017", elements[0]);
@@ -188,14 +176,14 @@ void WriteIssueCost(TFifoCostCall& c, long double unitCost, long double total, c
 // The transfer and issue document lines of the issue take the cost of the
 // issue line just priced; their documents' totals follow.
 void WriteDocuments(TFifoCostCall& c) {
-  for (int place : {kTransferLine, kIssueDocLine}) {
+  for (int place : {kBankTransferLine, kBankIssueDocLine}) {
     TKvADOQuery& line = c.Bank.Query(place);
     BindIssueKeys(line, c);
     Bind(line, "xLA005", Variant(c.Issue.LA005));
     Bind(line, "xMF005", Variant(c.PriceDecimals));
     line.ExecSQL();
   }
-  for (int place : {kTransferTotal, kIssueDocTotal}) {
+  for (int place : {kBankTransferTotal, kBankIssueDocTotal}) {
     TKvADOQuery& total = c.Bank.Query(place);
     Bind(total, "xLA006", c.Issue.LA006);
     Bind(total, "xLA007", c.Issue.LA007);
@@ -206,7 +194,7 @@ void WriteDocuments(TFifoCostCall& c) {
 // The queued returns of a sales delivery and their receipt lines take the
 // delivery's unit cost.
 void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
-  TKvADOQuery& exists = c.Bank.Query(kReturnLayerExists);
+  TKvADOQuery& exists = c.Bank.Query(kBankReturnLayerExists);
   bool queued = false;
   Guarded(c, exists, kCostAlertLog, "SELECT FTMPFI ERROR ", "SELECT FTMPFI SQL.TEXT ",
           "the look-up of queued returns", [&] {
@@ -225,14 +213,14 @@ void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
     Bind(q, "xMD003", Variant(c.Converts() ? static_cast<double>(c.MD003) : 1.0));
     Bind(q, "xMD004", Variant(c.Converts() ? static_cast<double>(c.MD004) : 1.0));
   };
-  TKvADOQuery& layers = c.Bank.Query(kRepriceReturnLayers);
+  TKvADOQuery& layers = c.Bank.Query(kBankRepriceReturnLayers);
   BindIssueKeys(layers, c);
   Bind(layers, "pPrice", unitCost);
   bindConversion(layers);
   Guarded(c, layers, kCostAlertLog, "UPDATE FTMPFI ERROR ", "UPDATE FTMPFI SQL.TEXT ",
           "the re-pricing of the queued returns", [&] { layers.ExecSQL(); });
 
-  TKvADOQuery& lines = c.Bank.Query(kRepriceReturnLines);
+  TKvADOQuery& lines = c.Bank.Query(kBankRepriceReturnLines);
   BindIssueKeys(lines, c);
   Bind(lines, "pPrice", unitCost);
   bindConversion(lines);

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "costing/TdmMCOST7.h"
 #include "common/DateRoutines.h"
 #include "common/TextRoutines.h"
+#include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
 
 namespace {
@@ -47,25 +49,24 @@ std::string RangeText(const Variant& range) {
 // failed item is still rolled back alone, but the month's ledger pages, which
 // every item touches here and there, are written to the log once per pass
 // instead of once per item. The items' commits are counted when the pass
-// commits; a failed commit of the pass keeps none of them.
+// commits; a failed commit of the pass keeps none of them. It is the same
+// transaction as record mode's walk whose rows commit together: a scope with
+// the framework's report.
 class PassTransaction {
  public:
   explicit PassTransaction(TdmBatch& dm) : dm_(dm) {}
 
-  void Open() { level_ = dm_.dbBatch->StartTransaction(); }
-  // Commits what the pass's items committed; whatever an item left open
-  // above the pass is rolled back first. Raises what the commit raises,
+  void Open() { scope_.emplace(*dm_.dbBatch, dm_.BatchTransactions()); }
+  // Commits what the pass's items committed, once; whatever an item left
+  // open above the pass is rolled back first. Raises what the commit raises,
   // with the pass rolled back.
   void Close() {
-    if (level_ == 0) return;
-    const int level = level_;
-    level_ = 0;
-    dm_.CommitTransactionLevel(level);
+    if (scope_ && scope_->Pending()) scope_->Commit();
   }
 
  private:
   TdmBatch& dm_;
-  int level_ = 0;
+  std::optional<TransactionScope> scope_;
 };
 
 // One pass over the item list in sql. Answers false after a failure, which
@@ -81,11 +82,13 @@ class ItemPass {
   bool Run(const std::string& sql, std::initializer_list<std::pair<const char*, std::string>> values,
            bool keepList = false) {
     dm_.WriteTrace(Banner(step_));
-    const int level = dm_.dbBatch->TransactionLevel();
+    // What the pass and its items start above the level open now.
+    rollbackFailure_ = RollbackFailureRecord();
+    TransactionScope above(*dm_.dbBatch, TransactionScope::AboveOpen{}, &rollbackFailure_);
     try {
       if (!keepList) {
         if (sql.empty()) {
-          return Fail(level, "", "there is no item list for the database dialect " +
+          return Fail(above, "", "there is no item list for the database dialect " +
                                      std::to_string(static_cast<int>(dm_.DBDialect)));
         }
         dm_.SetQuerySQL(*dm_.qryMain, sql);
@@ -101,11 +104,11 @@ class ItemPass {
       if (dm_.StatusForm != nullptr) {
         dm_.StatusForm->StartProgress("B", dm_.QueueID + caption_, dm_.qryMain->RecordCount(), 0);
       }
-      return WalkRows(level);
+      return WalkRows(above);
     } catch (const std::exception& e) {
-      return Fail(level, item_, e.what());
+      return Fail(above, item_, e.what());
     } catch (...) {
-      return Fail(level, item_, "unknown exception");
+      return Fail(above, item_, "unknown exception");
     }
   }
 
@@ -117,7 +120,7 @@ class ItemPass {
   std::function<void()> beforeRows;
 
  private:
-  bool WalkRows(int level) {
+  bool WalkRows(TransactionScope& above) {
     if (beforeRows) beforeRows();
     pass_.Open();
     std::string previous;
@@ -128,7 +131,7 @@ class ItemPass {
       dm_.WriteTrace("  MD003=" + dm_.qryMain->FieldByName("MD003").AsString());
       dm_.WriteTrace("  MD004=" + dm_.qryMain->FieldByName("MD004").AsString());
       if (work_ == PassWork::PerLine) {
-        if (!RunUnit()) return Fail(level, item_, dm_.LastUnitError);
+        if (!RunUnit()) return Fail(above, item_, dm_.LastUnitError);
         continue;
       }
       const std::string kind(TrimText(dm_.qryMain->FieldByName("MB442").AsString()));
@@ -136,7 +139,7 @@ class ItemPass {
       const bool newItem = item_ != previous;
       previous = item_;
       if (kind == "2" && work_ == PassWork::ByKind) {
-        if (newItem && !RunUnit()) return Fail(level, item_, dm_.LastUnitError);
+        if (newItem && !RunUnit()) return Fail(above, item_, dm_.LastUnitError);
       } else if (kind == "3") {
         if (newItem) dm_.FifoItem("3");
       } else if (kind == "4") {
@@ -155,7 +158,7 @@ class ItemPass {
     try {
       pass_.Close();
     } catch (const std::exception& e) {
-      return Fail(level, "", std::string("the commit of the pass failed, nothing of the pass was kept: ") + e.what());
+      return Fail(above, "", std::string("the commit of the pass failed, nothing of the pass was kept: ") + e.what());
     }
     return true;
   }
@@ -169,7 +172,7 @@ class ItemPass {
   // The failure rule: whatever the failed item left open above the pass's
   // own transaction level is rolled back, the list closed, the run-ok flag
   // cleared and the failure reported.
-  bool Fail(int level, const std::string& item, const std::string& why) noexcept {
+  bool Fail(TransactionScope& above, const std::string& item, const std::string& why) noexcept {
     dm_.RunOk = false;
     std::string text = "MCOST7 item pass " + step_ + " (period " + dm_.CurrentPeriod + ")";
     if (!item.empty()) text += ", item '" + item + "'";
@@ -180,10 +183,12 @@ class ItemPass {
     } catch (const std::exception& e) {
       text += " (the commit of the items before it failed: " + std::string(e.what()) + ")";
     }
-    try {
-      while (dm_.dbBatch->TransactionLevel() > level) dm_.dbBatch->Rollback();
-    } catch (const std::exception& e) {
-      text += " (the rollback failed: " + std::string(e.what()) + ")";
+    if (!above.Rollback()) {
+      try {
+        text += " (the rollback failed: " + rollbackFailure_.Error() + ")";
+      } catch (...) {
+        // The failure itself is still reported below.
+      }
     }
     try {
       dm_.qryMain->Close();
@@ -204,6 +209,7 @@ class ItemPass {
   std::string emptyText_;
   std::string item_;
   PassTransaction pass_{dm_};
+  RollbackFailureRecord rollbackFailure_;
 };
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "costing/CostElements.h"
+#include "costing/PackingQuantity.h"
 #include "costing/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
+#include "platform/TransactionScope.h"
 
 namespace {
 
@@ -147,17 +150,20 @@ class LotCosting {
   void ReadItem() {
     TKvADOQuery& standard = Read(23, "", {{"MB001", Variant(item_)}});
     if (!standard.Eof()) {
-      const char* columns[] = {"MB057", "MB058", "MB059", "MB060"};
+      const ElementColumns& columns = kStandardElements;
       for (int i = 0; i < 4; ++i) standard_[i] = FloatOrZero(standard.FieldByName(columns[i]));
     }
     standard.Close();
+    // The ratio row matters only when the setting can convert (see
+    // LotAverageConvertsQuantity).
     if (sys024_ != "2") return;
     TKvADOQuery& ratio = Read(1, "", {{"MB001", Variant(item_)}});
     if (!ratio.Eof()) {
       const std::string unit(TrimText(ratio.FieldByName("MD002").AsString()));
       md003_ = FloatOrZero(ratio.FieldByName("MD003"));
       md004_ = FloatOrZero(ratio.FieldByName("MD004"));
-      convert_ = !ratio.FieldByName("MD002").IsNull() && !unit.empty() && md003_ != 0 && md004_ != 0;
+      convert_ = LotAverageConvertsQuantity(
+          sys024_, {!ratio.FieldByName("MD002").IsNull() && !unit.empty(), false, false, md003_, md004_});
     }
     ratio.Close();
   }
@@ -174,9 +180,9 @@ class LotCosting {
       if (!t->Eof()) {
         const double whole = FloatOrZero(t->FieldByName("WHOLEQTY"));
         const double rest = FloatOrZero(t->FieldByName("RESTQTY"));
-        qty = convert_ ? whole + rest * 1000 * md004_ / md003_ : FloatOrZero(t->FieldByName("TOTQTY"));
+        qty = convert_ ? PackingQuantityRatioFirst(whole, rest, md003_, md004_) : FloatOrZero(t->FieldByName("TOTQTY"));
         value = FloatOrZero(t->FieldByName("TOTCOST"));
-        const char* columns[] = {"COSTA", "COSTB", "COSTC", "COSTD"};
+        const ElementColumns& columns = kSummedElements;
         for (int i = 0; i < 4; ++i) amounts[i] = FloatOrZero(t->FieldByName(columns[i]));
       }
       t->Close();
@@ -198,7 +204,7 @@ class LotCosting {
     } else {
       TKvADOQuery& earlier = Read(22, lot, {{"LN001", vItem}, {"LN002", vLot}, {"LN003", vYm}});
       if (!earlier.Eof()) {
-        const char* columns[] = {"LN012", "LN013", "LN014", "LN015"};
+        const ElementColumns& columns = kLotUnitCostElements;
         for (int i = 0; i < 4; ++i) unit[i] = FloatOrZero(earlier.FieldByName(columns[i]));
       } else {
         unit = standard_;
@@ -253,7 +259,7 @@ class LotCosting {
     } else {
       TKvADOQuery& earlier = Read(37, "", {{"LB001", Variant(item_)}, {"LB002", Variant(ym_)}});
       if (!earlier.Eof()) {
-        const char* columns[] = {"LB011", "LB012", "LB013", "LB014"};
+        const ElementColumns& columns = kMonthUnitCostElements;
         for (int i = 0; i < 4; ++i) price[i] = FloatOrZero(earlier.FieldByName(columns[i]));
       } else {
         price = standard_;
@@ -313,13 +319,14 @@ bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
   const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
   std::vector<std::string> failures;
   std::string why;
-  int level = 0;
+  // The item's transaction is rolled back on every way out but its commit.
+  RollbackFailureRecord rollbackFailure;
   try {
     if (!LotQueries) throw std::runtime_error("the lot-level statements are not prepared");
-    level = dbBatch->StartTransaction();
+    TransactionScope transaction(*dbBatch, &rollbackFailure);
     if (LotAvgCostItem(*this, item, period, range, "N", "N", PriceDecimals, AmountDecimals, QtyConvert,
                        PnyjqTempAName, LatestLedgerMonth + "31", *LotQueries, &failures)) {
-      dbBatch->Commit();
+      transaction.Commit();
       return true;
     }
     for (const std::string& failure : failures) why += (why.empty() ? "" : "; ") + failure;
@@ -331,11 +338,7 @@ bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
   }
   std::string text = "MCOST7 lot costing (period " + period + "), item '" + item + "': " + why +
                      "; not costed: the item is rolled back and its stock rows are not written back";
-  try {
-    while (level > 0 && dbBatch->TransactionLevel() >= level) dbBatch->Rollback();
-  } catch (const std::exception& e) {
-    text += " (the rollback failed: " + std::string(e.what()) + ")";
-  }
+  if (rollbackFailure.Failed()) text += " (the rollback failed: " + rollbackFailure.Error() + ")";
   // The other items go on and are written back.
   ItemsNotCosted.insert(std::string(TrimText(item)));
   AddError(text);

@@ -3,6 +3,7 @@
 // total updates of the two transfer document kinds.
 #include <string>
 
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 
 namespace {
@@ -45,7 +46,6 @@ struct DocLine {
 
 std::string DocLineUpdateSQL(const DocLine& d, bool oracle) {
   const std::string q = std::string("L.") + d.qty;
-  const std::string whole = "SIGN(" + q + ")*FLOOR(ABS(" + q + "))";
   const std::string md = oracle ? "NVL(MD003,0)" : "ISNULL(MD003,0)";
   const std::string md4 = oracle ? "NVL(MD004,0)" : "ISNULL(MD004,0)";
   const std::string qtyZero = oracle ? "NVL(" + q + ",0)=0" : "ISNULL(" + q + ",0)=0";
@@ -55,7 +55,7 @@ std::string DocLineUpdateSQL(const DocLine& d, bool oracle) {
                                         d.item + "=MD001 AND L." + d.unit + "=MD002 WHERE ";
   return std::string(" UPDATE $$") + d.table + " SET " + d.unitCost + "=(SELECT CASE WHEN " + qtyZero +
          " THEN 0 WHEN " + md + "=0 OR " + md4 + "=0 THEN ROUND(:COSTA/" + q + ", :MF005) ELSE ROUND(:COSTB/(" +
-         whole + "+(" + q + "-" + whole + ")*1000/MD003*MD004), :MF005A) END" + from + "L." + d.k1 + "=:" + d.k1 +
+         PackingQuantitySql(q, "MD003", "MD004") + "), :MF005A) END" + from + "L." + d.k1 + "=:" + d.k1 +
          "C AND L." + d.k2 + "=:" + d.k2 + "C AND L." + d.k3 + "=:" + d.k3 + "C), " + d.cost + "=:" + d.cost +
          "  WHERE " + d.k1 + "=:" + d.k1 + " AND " + d.k2 + "=:" + d.k2 + " AND " + d.k3 + "=:" + d.k3 + " ";
 }

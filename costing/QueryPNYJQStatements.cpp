@@ -1,5 +1,7 @@
 #include "costing/QueryPNYJQStatements.h"
 
+#include "costing/PackingQuantity.h"
+
 // The statements of the item-level lot costing, by place. The places of
 // the element-detail form are left empty until that form is built.
 //
@@ -13,8 +15,7 @@ namespace {
 // units plus the rest in thousandths through the item's ratio. :MD003 is
 // bound as 1 when the conversion is off, so the division never meets 0.
 #define LOT_ISSUE_QTY(X)                                                                              \
-  "(CASE WHEN :HuanSuan" X "=1 THEN SIGN(LA011)*FLOOR(ABS(LA011))+(LA011-SIGN(LA011)*FLOOR(ABS(LA011)))" \
-  "*1000/:MD003*:MD004 ELSE LA011 END)"
+  "(CASE WHEN :HuanSuan" X "=1 THEN " MCOST_SQL_PACKING_QTY("LA011", ":MD003", ":MD004") " ELSE LA011 END)"
 #define LOT_ISSUE_AMOUNT(X) "ROUND(" LOT_ISSUE_QTY(X) "*CAST(:UnitCost" X " AS NUMERIC(17,8)),:MF006)"
 
 // The unit cost of a document line of quantity Q (TB007 or TM007) and unit
@@ -24,8 +25,7 @@ namespace {
 // ratio (0 when that quantity comes to 0).
 #define LOT_RATIO(I, U, C) "(SELECT " C " FROM $$INVMD INVMD WHERE MD001=" I " AND MD002=" U ")"
 #define LOT_CONVERTED_QTY(Q, I, U)                                                                \
-  "(SIGN(" Q ")*FLOOR(ABS(" Q "))+(" Q "-SIGN(" Q ")*FLOOR(ABS(" Q ")))*1000/" LOT_RATIO(I, U, "MD003") \
-  "*" LOT_RATIO(I, U, "MD004") ")"
+  "(" MCOST_SQL_PACKING_QTY(Q, LOT_RATIO(I, U, "MD003"), LOT_RATIO(I, U, "MD004")) ")"
 #define LOT_DOC_UNIT_COST(Q, I, U)                                                                   \
   "CASE WHEN " Q "=0 THEN 0 "                                                                        \
   "WHEN ISNULL(" LOT_RATIO(I, U, "MD003") ",0)=0 OR ISNULL(" LOT_RATIO(I, U, "MD004") ",0)=0 "           \

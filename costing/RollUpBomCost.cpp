@@ -5,13 +5,16 @@
 // It runs in a transaction of its own, committed or rolled back as a whole.
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "costing/ItemPassLists.h"
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
+#include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
 
 namespace {
@@ -27,9 +30,12 @@ std::string Text(double value) { return Variant(value).AsString(); }
 
 bool TdmMCOST7::RollUpBomCost() {
   std::string document;  // the document being rolled up, for the failure text
-  int level = -1;
+  RollbackFailureRecord rollbackFailure;
+  // Rolled back on every way out but its commit; after a failure only once
+  // the list is closed.
+  std::optional<TransactionScope> transaction;
   try {
-    level = dbBatch->StartTransaction();
+    transaction.emplace(*dbBatch, &rollbackFailure);
     WriteTrace(std::string(29, '=') + "do BOMTD" + std::string(25, '='));
     const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
     const bool byMonth = InMonthLoop || range == "1";
@@ -49,7 +55,6 @@ bool TdmMCOST7::RollUpBomCost() {
       if (StatusForm != nullptr) StatusForm->StartProgress("B", QueueID + "2/3", qryMain->RecordCount(), 0);
       SetStatement(*qryTemp, kRollUpUpdateSQL, TempValues);
       ApplyOwnerPrefix("qryTemp");
-      const bool convert = QtyConvert == "2";
       for (; !qryMain->Eof(); qryMain->Next()) {
         const std::string type = qryMain->FieldByName("TD001").AsString();
         const std::string number = qryMain->FieldByName("TD002").AsString();
@@ -64,9 +69,9 @@ bool TdmMCOST7::RollUpBomCost() {
         const double md003 = FieldNumber(*qryMain, "MD003");
         const double md004 = FieldNumber(*qryMain, "MD004");
         double q = quantity;
-        if (convert && md003 != 0 && md004 != 0) {
+        if (RollUpConvertsQuantity(QtyConvert, {true, false, false, md003, md004})) {
           const double whole = std::trunc(quantity);
-          q = whole + (quantity - whole) * 1000 / md003 * md004;
+          q = PackingQuantity(whole, quantity - whole, md003, md004);
         }
         q = RoundTo(8, q);
         const double m = FieldNumber(*qryMain, "LA017");
@@ -95,7 +100,7 @@ bool TdmMCOST7::RollUpBomCost() {
       }
     }
     qryMain->Close();
-    dbBatch->Commit();
+    transaction->Commit();
     return true;
   } catch (const std::exception& e) {
     std::string text = "MCOST7 bill-of-materials roll-up (period " +
@@ -104,12 +109,11 @@ bool TdmMCOST7::RollUpBomCost() {
     text += ": " + std::string(e.what()) + "; rolled back, the costing stopped and nothing is written back";
     try {
       qryMain->Close();
-      if (level >= 0) {
-        while (dbBatch->TransactionLevel() >= level) dbBatch->Rollback();
-      }
+      if (transaction) transaction->Rollback();
     } catch (const std::exception& rollbackError) {
       text += " (the rollback failed: " + std::string(rollbackError.what()) + ")";
     }
+    if (rollbackFailure.Failed()) text += " (the rollback failed: " + rollbackFailure.Error() + ")";
     RunOk = false;
     WriteTrace("RollBack !!");
     AddError(text);

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "costing/CostElements.h"
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
@@ -24,8 +26,7 @@ namespace {
 std::string TermQuantity(bool converted, bool oracle, const std::string& term) {
   const std::string q = oracle ? "NVL(LA011,0)" : "LA011";
   if (!converted) return q;
-  const std::string whole = "SIGN(" + q + ")*FLOOR(ABS(" + q + "))";
-  return "(" + whole + "+(" + q + "-" + whole + ")*1000/:MD003" + term + "*:MD004" + term + ")";
+  return "(" + PackingQuantitySql(q, ":MD003" + term, ":MD004" + term) + ")";
 }
 
 std::string Term(bool converted, bool oracle, const std::string& term) {
@@ -38,7 +39,7 @@ std::string Term(bool converted, bool oracle, const std::string& term) {
 // decimals; :LA001; :LA004.
 std::string LedgerUpdateSQL(bool converted, bool oracle, bool monthOnly) {
   std::string sql = "UPDATE $$INVLA SET LA012=:UNITCOST";
-  const char* columns[] = {"LA017", "LA018", "LA019", "LA020"};
+  const ElementColumns& columns = kLedgerElements;
   const char* terms[] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) sql += std::string(", ") + columns[i] + "=" + Term(converted, oracle, terms[i]);
   sql += ", LA013=";
@@ -62,7 +63,7 @@ std::string RangeText(const Variant& range) { return std::string(TrimText(range.
 
 // The four standard costs of the current item row.
 void StandardCosts(TKvADOQuery& main, double (&costs)[4]) {
-  const char* names[] = {"MB057", "MB058", "MB059", "MB060"};
+  const ElementColumns& names = kStandardElements;
   for (int i = 0; i < 4; ++i) costs[i] = FloatOrZero(main.FieldByName(names[i]));
 }
 
@@ -113,7 +114,8 @@ bool TdmMCOST7::CheckRecord() {
   const TKvADOField& md004 = qryMain->FieldByName("MD004");
   const double ratio3 = FloatOrZero(md003);
   const double ratio4 = FloatOrZero(md004);
-  const bool converted = QtyConvert == "2" && !md003.IsNull() && ratio3 != 0 && ratio4 != 0;
+  const bool converted =
+      StandardCostConvertsQuantity(QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
 
   // qryOther keeps its statement while the form stays; anything else that
   // set qryOther in between (the decimals read) makes it set again.

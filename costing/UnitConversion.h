@@ -51,7 +51,11 @@ double ConvertUnitsToTarget(const std::string& kind, double qty, double addend, 
                             const std::string& toUnit, UnitRatios ratios);
 
 // The packing-unit form of qty: whole units plus the first three decimals as
-// thousandths x f6 / f5, with qty's sign.
+// thousandths x f6 / f5, with qty's sign. Not the costing routines' packing
+// quantity of PackingQuantity.h: the thousandths are read from the decimal
+// digits (not the binary rest), the ratio is MB072's MD004/MD003 without the
+// factor 1000, and the sign is taken off first; the end write-back's
+// quantities have always been converted this way.
 double PackingUnits(double qty, double f5, double f6);
 
 // Reads MA024 on query (its text set here, with the owner prefix of

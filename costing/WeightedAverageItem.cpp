@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "costing/CostElements.h"
+#include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
@@ -71,8 +73,7 @@ constexpr const char* kMonthUpdate =
 // chosen only for a ratio whose MD003 and MD004 are not 0).
 std::string IssueQuantity(bool converted, const std::string& term) {
   if (!converted) return "LA011";
-  return "(SIGN(LA011)*FLOOR(ABS(LA011))+(LA011-SIGN(LA011)*FLOOR(ABS(LA011)))*1000/:MD003" + term + "*:MD004" +
-         term + ")";
+  return "(" + PackingQuantitySql("LA011", ":MD003" + term, ":MD004" + term) + ")";
 }
 
 std::string IssueTerm(bool converted, bool oracle, const std::string& term) {
@@ -85,7 +86,7 @@ std::string IssueTerm(bool converted, bool oracle, const std::string& term) {
 // decimals, then :LA001 and :LA004.
 std::string IssueUpdateSQL(bool converted, bool oracle, bool monthOnly) {
   std::string sql = "UPDATE $$INVLA SET LA012=:UNITCOST";
-  const char* columns[] = {"LA017", "LA018", "LA019", "LA020"};
+  const ElementColumns& columns = kLedgerElements;
   const char* terms[] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) sql += std::string(", ") + columns[i] + "=" + IssueTerm(converted, oracle, terms[i]);
   sql += ", LA013=";
@@ -181,7 +182,7 @@ void TdmMCOST7::WeightedAverageItem() {
   const TKvADOField& md004 = qryMain->FieldByName("MD004");
   const double ratio3 = FloatOrZero(md003);
   const double ratio4 = FloatOrZero(md004);
-  const bool convert = QtyConvert == "2" && !md003.IsNull() && !md004.IsNull() && ratio3 != 0 && ratio4 != 0;
+  const bool convert = AverageConvertsQuantity(QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
   const bool noMonthRow = qryMain->FieldByName("LB001").IsNull();
 
   // Step 2-5-1: the receipts of the month and the quantity they make with
@@ -197,11 +198,11 @@ void TdmMCOST7::WeightedAverageItem() {
     const double opening = noMonthRow ? 0.0 : FloatOrZero(qryMain->FieldByName("LB003"));
     if (convert) {
       const double openingWhole = WholeUnits(opening);
-      totalQty = openingWhole + whole + (opening - openingWhole + rest) * 1000 / ratio3 * ratio4;
+      totalQty = PackingQuantity(openingWhole + whole, opening - openingWhole + rest, ratio3, ratio4);
     } else {
       totalQty = opening + whole + rest;
     }
-    const char* amounts[] = {"COSTA", "COSTB", "COSTC", "COSTD"};
+    const ElementColumns& amounts = kSummedElements;
     for (int i = 0; i < 4; ++i) costs[i] = Wavg.receipts->FieldByName(amounts[i]).AsFloat();
   } catch (const std::exception& e) {
     // The item is costed with the quantity read so far (the fallbacks
@@ -225,7 +226,7 @@ void TdmMCOST7::WeightedAverageItem() {
     WriteTrace("  UnitCost=" + FormatNumber(unitCost));
   };
   if (totalQty != 0) {
-    const char* openings[] = {"LB006", "LB007", "LB008", "LB009"};
+    const ElementColumns& openings = kMonthOpeningElements;
     double* element[] = {&a, &b, &c, &d};
     for (int i = 0; i < 4; ++i) {
       *element[i] = RoundTo(PriceDecimals, (FloatOrZero(qryMain->FieldByName(openings[i])) + costs[i]) / totalQty);

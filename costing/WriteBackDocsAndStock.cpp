@@ -5,6 +5,7 @@
 // stock rows as they were; every other item is written back.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "framework/WhereBuilders.h"
+#include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
 
 namespace {
@@ -127,8 +129,10 @@ void TdmMCOST7::WriteBackDocsAndStock() {
   writeBackStep_ = "start";
   writeBackRow_.clear();
   writeBackAction_ = "starting the transaction";
+  RollbackFailureRecord rollbackFailure;
+  std::optional<TransactionScope> transaction;
   try {
-    dbBatch->StartTransaction();
+    transaction.emplace(*dbBatch, &rollbackFailure);
   } catch (const std::exception& e) {
     RunOk = false;
     AddError(std::string("MCOST7 write-back: the transaction cannot be started: ") + e.what() +
@@ -143,12 +147,11 @@ void TdmMCOST7::WriteBackDocsAndStock() {
     writeBackRow_.clear();
     writeBackAction_ = "committing the write-back";
     dbBatch->Commit();
+    transaction->Dismiss();
     WriteTrace("WriteBackDocsAndStock: committed");
   } catch (const std::exception& e) {
-    try {
-      if (dbBatch->InTransaction()) dbBatch->Rollback();
-    } catch (const std::exception& r) {
-      AddLogLine(std::string("MCOST7 write-back: the rollback failed: ") + r.what());
+    if (!transaction->Rollback()) {
+      AddLogLine(std::string("MCOST7 write-back: the rollback failed: ") + rollbackFailure.Error());
     }
     qryMain->Close();
     WriteTrace("RollBack !!");

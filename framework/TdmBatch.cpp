@@ -1,6 +1,7 @@
 #include "framework/TdmBatch.h"
 
 #include "common/TextRoutines.h"
+#include "ui/StatusForm.h"  // the progress window the data module owns
 
 namespace {
 

@@ -14,16 +14,19 @@
 // dmBatchTransactions.cpp (the row and unit transaction steps).
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "common/BatchEdition.h"
 #include "common/HtmlRunLog.h"
 #include "common/NameValueList.h"
 #include "platform/Component.h"
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
+#include "platform/TransactionScope.h"
 #include "platform/Variant.h"
 
 class TfrmStatus;
@@ -55,6 +58,12 @@ class TdmBatch : public TComponent {
   explicit TdmBatch(TComponent* owner = nullptr);
   // Releases the three service objects; the components go with the owner.
   ~TdmBatch() override;
+
+  // ---- Edition ------------------------------------------------------------
+  // The edition of the plug-in this data module belongs to: edition 9
+  // unless a descendant declares otherwise. The run asks it where the
+  // editions differ (the commit summary at the end of the run).
+  virtual BatchEdition Edition() const { return BatchEdition::Edition9; }
 
   // ---- Components -------------------------------------------------------
   TKvADOConnection* const dbBatch;
@@ -102,7 +111,9 @@ class TdmBatch : public TComponent {
   bool RecordMode = true;              // record mode, else the custom run
   bool RollbackRequested = false;      // roll the current transaction back
   bool Advance = true;                 // record mode moves on only while set
-  bool CommitSummary = true;           // report the commit summary at the end
+  // Report the commit summary at the end (edition 9; the summary of
+  // edition 7 has no such switch and is always reported).
+  bool CommitSummary = true;
   // Record mode: the row transactions are savepoints of one transaction of
   // the whole walk, committed when the walk ends (also when it ends by an
   // exception), so what a row committed stays committed and a failed row is
@@ -111,7 +122,9 @@ class TdmBatch : public TComponent {
   bool RowsCommitTogether = false;
   std::string KeyFields;               // "," separated fields of qryMain
   std::string SQLServerVersion;        // "6.5", "7.0" or "8.0"
-  TfrmStatus* StatusForm = nullptr;    // the progress window while a run mode runs
+  // The progress window while a run mode runs (owned here, with the data
+  // module as its component owner); empty outside a run.
+  std::unique_ptr<TfrmStatus> StatusForm;
   // The database server's time stamp of the run (17 digits,
   // "YYYYMMDDHHNNSSZZZ"): the audit date of the rows the run writes.
   std::string ServerTime;
@@ -277,6 +290,14 @@ class TdmBatch : public TComponent {
   void CommitTransactionLevel(int level);
   // Commits held for transactions that have not committed yet.
   int HeldCommits() const;
+  // The framework's report for a TransactionScope on dbBatch: a failed
+  // rollback is reported (result texts and log, naming the level) and sets
+  // RollbackFailed; the commits held for the levels rolled back are dropped;
+  // a committed level's held commits are counted once durable or handed to
+  // the enclosing level (as CommitTransactionLevel does). A scope with it is
+  // a transaction the units inside commit into: the record-mode walk and
+  // the costing's item passes.
+  TransactionReport* BatchTransactions() { return &transactionBook_; }
   // Set when a rollback failed and left its transaction level open; reported
   // in the result texts. Record mode stops its walk then: the next rows
   // would nest in the level that could not be undone.
@@ -352,6 +373,19 @@ class TdmBatch : public TComponent {
   std::vector<int> heldCommits_;
   // The texts reported since the result texts were last cleared.
   std::unordered_set<std::string> reportedTexts_;
-  // The exception path of a transaction step: rolled back, counted, logged.
-  void RollbackAfterFailure(int level, const std::string& message) noexcept;
+  // The exception path of a transaction step: its scope rolled back,
+  // counted, logged.
+  void RollbackAfterFailure(TransactionScope& step, const std::string& message) noexcept;
+  // What the scopes on dbBatch tell the framework (BatchTransactions).
+  class TransactionBook final : public TransactionReport {
+   public:
+    explicit TransactionBook(TdmBatch& dm) : dm_(dm) {}
+    void RollbackFailed(int level, const std::exception& error) noexcept override;
+    void RolledBack(int level) noexcept override;
+    void Committed(int level) override;
+
+   private:
+    TdmBatch& dm_;
+  };
+  TransactionBook transactionBook_{*this};
 };

@@ -2,6 +2,7 @@
 // accepted row handled in a transaction of its own) and the custom run, and
 // the key-field test that skips rows.
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,17 +58,17 @@ void TdmBatch::RunRecordMode() {
     return;
   }
 
-  int walkLevel = 0;
-  // Commits the walk's transaction: what the rows committed becomes durable
-  // (and counted) here; a failed commit keeps nothing of the walk and is
-  // reported.
-  const auto commitWalk = [this, &walkLevel] {
-    if (walkLevel == 0) return;
-    const int level = walkLevel;
-    walkLevel = 0;
+  // The walk's transaction when the rows commit together: the rows'
+  // transactions are savepoints inside it.
+  std::optional<TransactionScope> walk;
+  // Commits the walk's transaction once: what the rows committed becomes
+  // durable (and counted) here; a failed commit keeps nothing of the walk
+  // and is reported.
+  const auto commitWalk = [this, &walk] {
+    if (!walk || !walk->Pending()) return;
     const int held = HeldCommits();
     try {
-      CommitTransactionLevel(level);
+      walk->Commit();
     } catch (const std::exception& e) {
       const std::string text = "The commit of the rows' work failed, nothing of the " + std::to_string(held) +
                                " committed row(s) was kept: " + e.what();
@@ -84,7 +85,7 @@ void TdmBatch::RunRecordMode() {
     qryMain->Open();
     qryMain->First();
     BatchStart();
-    if (RowsCommitTogether) walkLevel = dbBatch->StartTransaction();
+    if (RowsCommitTogether) walk.emplace(*dbBatch, BatchTransactions());
     // The level the rows' transactions start from.
     const int baseLevel = dbBatch->TransactionLevel();
 

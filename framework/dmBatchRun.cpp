@@ -3,6 +3,7 @@
 // the end of the run (commit summary, log).
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "common/AlertLog.h"
@@ -88,8 +89,7 @@ class FileSizeSignalIgnored {
 }  // namespace
 
 void TdmBatch::ResetRunState() {
-  delete StatusForm;
-  StatusForm = nullptr;
+  StatusForm.reset();
 
   // The reset of every run.
   MsgTableSuffix = "CHT";
@@ -196,7 +196,7 @@ void TdmBatch::RunBatch(const Variant& params) {
       AddLogLine(std::string("GetUDFTimes: ") + e.what());
     }
 
-    StatusForm = new TfrmStatus(this);
+    StatusForm = std::make_unique<TfrmStatus>(this);
 
     if (RecordMode) {
       RunRecordMode();
@@ -297,12 +297,17 @@ void TdmBatch::ReadServerTime(std::string& stamp) {
 }
 
 void TdmBatch::EndRun() {
-  delete StatusForm;
-  StatusForm = nullptr;
+  StatusForm.reset();
 
-  if (CommitSummary) {
-    AddError("Commits: " + std::to_string(CommitCount) + " Records, RollBacks: " + std::to_string(RollbackCount) +
-             " Records" + "\r\n" + UDFErrorText);
+  const std::string summary =
+      "Commits: " + std::to_string(CommitCount) + " Records, RollBacks: " + std::to_string(RollbackCount) + " Records";
+  if (Edition() == BatchEdition::Edition7) {
+    // Edition 7 has no commit-summary switch and no user-defined-field
+    // report: its summary is always reported, as the counts alone (no line
+    // break, nothing after them).
+    AddError(summary);
+  } else if (CommitSummary) {
+    AddError(summary + "\r\n" + UDFErrorText);
   }
   AddLogLine(std::string(69, '='));
   AddLogLine(Messages);

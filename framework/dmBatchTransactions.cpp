@@ -2,9 +2,12 @@
 // start and a commit on dbBatch, rolls back on request or after an exception,
 // and counts what happened for the run's commit summary. A commit is counted
 // when it is durable: a commit inside an enclosing transaction is held for
-// that transaction and counted when it commits.
+// that transaction and counted when it commits. Every level is a
+// TransactionScope with the framework's report (TransactionBook), which does
+// that counting and reports a failed rollback.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "framework/TdmBatch.h"
 
@@ -33,53 +36,50 @@ void TdmBatch::CountCommit() {
 }
 
 void TdmBatch::CommitTransactionLevel(int level) {
-  if (level <= 0) return;
-  try {
-    while (dbBatch->TransactionLevel() > level) dbBatch->Rollback();
-    if (dbBatch->TransactionLevel() < level) return;  // the work ended it already
-    dbBatch->Commit();
-  } catch (...) {
-    RollbackTransactionFrom(level);
-    throw;
-  }
-  const std::size_t at = static_cast<std::size_t>(level);
-  const int held = at < heldCommits_.size() ? heldCommits_[at] : 0;
-  if (at < heldCommits_.size()) heldCommits_.resize(at);
-  if (held == 0) return;
-  if (level == 1) {
-    // Durable now: the database transaction has committed.
-    CommitCount += held;
-    for (int i = 0; i < held; ++i) AddLogLine(kCommitLine);
-  } else {
-    // The savepoint's work is now the enclosing level's.
-    heldCommits_[at - 1] += held;
-  }
+  TransactionScope(*dbBatch, TransactionScope::Adopt{level}, &transactionBook_).Commit();
 }
 
 void TdmBatch::RollbackTransactionFrom(int level) noexcept {
   // The work may have left inner levels open, or ended its own level
   // already: only the levels from ours upwards are rolled back, never an
   // enclosing transaction.
-  while (dbBatch->TransactionLevel() >= level) {
-    try {
-      dbBatch->Rollback();
-    } catch (const std::exception& e) {
-      RollbackFailed = true;
-      try {
-        const std::string text = "RollBack of transaction level " + std::to_string(dbBatch->TransactionLevel()) +
-                                 " failed, the level stays open and what runs after it is not kept: " + e.what();
-        AddError(text);
-        AddLogLine(text);
-      } catch (...) {
-        // Nothing more can be done about the report.
-      }
-      break;
-    }
+  TransactionScope::RollbackFrom(*dbBatch, level, &transactionBook_);
+}
+
+void TdmBatch::TransactionBook::RollbackFailed(int level, const std::exception& error) noexcept {
+  dm_.RollbackFailed = true;
+  try {
+    const std::string text = "RollBack of transaction level " + std::to_string(level) +
+                             " failed, the level stays open and what runs after it is not kept: " + error.what();
+    dm_.AddError(text);
+    dm_.AddLogLine(text);
+  } catch (...) {
+    // Nothing more can be done about the report.
   }
+}
+
+void TdmBatch::TransactionBook::RolledBack(int level) noexcept {
   // What the rolled-back levels held is gone with them.
+  std::vector<int>& held = dm_.heldCommits_;
   const std::size_t from = static_cast<std::size_t>(level < 1 ? 1 : level);
-  if (heldCommits_.size() > from) heldCommits_.resize(from);
-  if (dbBatch->TransactionLevel() == 0) heldCommits_.clear();
+  if (held.size() > from) held.resize(from);
+  if (dm_.dbBatch->TransactionLevel() == 0) held.clear();
+}
+
+void TdmBatch::TransactionBook::Committed(int level) {
+  std::vector<int>& heldCommits = dm_.heldCommits_;
+  const std::size_t at = static_cast<std::size_t>(level);
+  const int held = at < heldCommits.size() ? heldCommits[at] : 0;
+  if (at < heldCommits.size()) heldCommits.resize(at);
+  if (held == 0) return;
+  if (level == 1) {
+    // Durable now: the database transaction has committed.
+    dm_.CommitCount += held;
+    for (int i = 0; i < held; ++i) dm_.AddLogLine(kCommitLine);
+  } else {
+    // The savepoint's work is now the enclosing level's.
+    heldCommits[at - 1] += held;
+  }
 }
 
 void TdmBatch::RollbackLeftOpen() noexcept {
@@ -102,8 +102,8 @@ void TdmBatch::RollbackLeftOpen() noexcept {
   }
 }
 
-void TdmBatch::RollbackAfterFailure(int level, const std::string& message) noexcept {
-  RollbackTransactionFrom(level);
+void TdmBatch::RollbackAfterFailure(TransactionScope& step, const std::string& message) noexcept {
+  step.Rollback();
   ++RollbackCount;
   // The rollback request was for the transaction just rolled back.
   RollbackRequested = false;
@@ -116,34 +116,34 @@ void TdmBatch::RollbackAfterFailure(int level, const std::string& message) noexc
 }
 
 void TdmBatch::ProcessRecordInTransaction() {
-  const int level = dbBatch->StartTransaction();
+  TransactionScope row(*dbBatch, &transactionBook_);
   try {
     ProcessRecord();
     if (RollbackRequested) {
-      RollbackTransactionFrom(level);
+      row.Rollback();
       RollbackRequested = false;
       return;
     }
-    CommitTransactionLevel(level);
+    row.Commit();
     if (CountCommits) CountCommit();
   } catch (const std::exception& e) {
-    RollbackAfterFailure(level, e.what());
+    RollbackAfterFailure(row, e.what());
   } catch (...) {
-    RollbackAfterFailure(level, "unknown exception");
+    RollbackAfterFailure(row, "unknown exception");
   }
 }
 
 bool TdmBatch::ExecuteUnitInTransaction() {
   LastUnitError.clear();
-  const int level = dbBatch->StartTransaction();
+  TransactionScope unit(*dbBatch, &transactionBook_);
   try {
     ExecuteUnit();
     if (RollbackRequested) {
-      RollbackTransactionFrom(level);
+      unit.Rollback();
       RollbackRequested = false;
       return true;
     }
-    CommitTransactionLevel(level);
+    unit.Commit();
     CountCommit();
     return true;
   } catch (const std::exception& e) {
@@ -151,6 +151,6 @@ bool TdmBatch::ExecuteUnitInTransaction() {
   } catch (...) {
     LastUnitError = "unknown exception";
   }
-  RollbackAfterFailure(level, LastUnitError);
+  RollbackAfterFailure(unit, LastUnitError);
   return false;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// A batch plug-in loaded with dlopen, and the controllers it makes.
+// A batch plug-in loaded as a shared library (TSharedLibrary), and the
+// controllers it makes.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "framework/SvrController.h"
+#include "platform/SharedLibrary.h"
 
 // A plug-in that cannot be loaded or has no GetSvrController; the text holds
 // the path and the loader's own message (dlerror).
@@ -27,17 +29,16 @@ class TPluginLibrary {
   explicit TPluginLibrary(const std::string& path);
   // Unloads the library. Every controller it made, and every exception
   // object it raised, must be gone by then: their code lives in it.
-  ~TPluginLibrary();
+  ~TPluginLibrary() = default;
   TPluginLibrary(const TPluginLibrary&) = delete;
   TPluginLibrary& operator=(const TPluginLibrary&) = delete;
 
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return library_.Path(); }
   // A new controller from GetSvrController; what that raises passes on.
   TSvrControllerPtr NewController() const;
 
  private:
   using GetSvrControllerFn = TDLLBaseSvrController* (*)();
-  std::string path_;
-  void* handle_ = nullptr;
+  TSharedLibrary library_;
   GetSvrControllerFn getSvrController_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/OleDate.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 #include "tests/costing/HostCostingRun.h"
 
@@ -17,25 +18,26 @@ constexpr const char* kOldStamp = "20261101120000000";
 class AuditDatesRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Db().Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    WarehouseRow("W1").Put(Db());
+    DocType("R10", "10", "1").Put(Db());
+    DocType("I20", "20", "2").Put(Db());
     // A weighted-average item with a receipt and an issue in December 2026,
     // all rows last changed on 1 November.
-    Db().Insert("INVMB", {{"MB001", "A"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "PCS"},
-                          {"CREATE_DATE", kOldStamp}, {"MODI_DATE", kOldStamp}});
-    Line("R10", "R1", 1, 4, 40);
-    Line("I20", "I1", -1, 1, 0);
+    ItemRow("A").Kind("2").Unit("PCS").Stamped(kOldStamp).Put(Db());
+    LedgerLine("A")
+        .Doc("R10", "R1")
+        .Date("20261205")
+        .Receipt(4)
+        .Code("Y")
+        .Elements(40)
+        .Amount(40)
+        .Location("LOC1")
+        .Stamped(kOldStamp)
+        .Put(Db());
+    LedgerLine("A").Doc("I20", "I1").Date("20261205").Issue(1).Code("N").Location("LOC1").Stamped(kOldStamp).Put(Db());
   }
 
   TestCompanyDb& Db() { return install.Db(); }
-
-  void Line(const std::string& type, const std::string& doc, int dir, double qty, double amount) {
-    Db().Insert("INVLA", {{"LA001", "A"}, {"LA004", "20261205"}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
-                          {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA017", amount},
-                          {"LA013", amount}, {"LA015", dir > 0 ? "Y" : "N"}, {"LA023", "LOC1"},
-                          {"CREATE_DATE", kOldStamp}, {"MODI_DATE", kOldStamp}});
-  }
 
   std::vector<std::string> Texts(const std::string& sql) {
     std::vector<std::string> out;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -20,20 +21,6 @@ class CostPerLineItemTest : public ::testing::Test {
  protected:
   void SetUp() override { AcceptCostingMonth(dm, db, "3", "202405"); }
 
-  void Item(const std::string& item, double s1 = 0, double s2 = 0, double s3 = 0, double s4 = 0) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "BOX"},
-                        {"MB057", s1}, {"MB058", s2}, {"MB059", s3}, {"MB060", s4}});
-  }
-  void MonthRow(const std::string& item, double qty, double a, double b = 0) {
-    db.Insert("INVLB", {{"LB001", item}, {"LB002", "202405"}, {"LB003", qty}, {"LB006", a}, {"LB007", b}});
-  }
-  // A ledger line, identified by its document number (type T1, line 0001).
-  void Line(const std::string& item, const std::string& doc, const std::string& date, int dir, double qty,
-            const std::string& code, double la017 = 0, double la018 = 0, const std::string& warehouse = "W1") {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", warehouse}, {"LA011", qty}, {"LA015", code},
-                        {"LA017", la017}, {"LA018", la018}});
-  }
   // Puts qryMain on the item's first row of the real item list of the path.
   void OnItem(const std::string& item) {
     if (!PutOnItem(dm, item)) FAIL() << "item " << item << " is not in the item list";
@@ -63,16 +50,16 @@ class CostPerLineItemTest : public ::testing::Test {
 // -3.33 / -2 = 1.665) and no amount. Lines of an uncosted warehouse, 'y'
 // lines and lines before the month are left alone.
 TEST_F(CostPerLineItemTest, IssuesTakeTheRunningAverageOfTheirMoment) {
-  Item("P1", 9, 9);
-  MonthRow("P1", 10, 100, 20);
-  Line("P1", "I1", "20240503", -1, 4, "N");
-  Line("P1", "R1", "20240503", 1, 5, "Y", 60, 5);
-  Line("P1", "I2", "20240510", -1, 11, "N");
-  Line("P1", "I3", "20240511", -1, 2, "N");
-  Line("P1", "I4", "20240512", -1, 0, "N");
-  Line("P1", "X9", "20240504", -1, 3, "N", 0, 0, "W9");
-  Line("P1", "XY", "20240504", 1, 3, "y", 999);
-  Line("P1", "XA", "20240430", -1, 3, "N");
+  ItemRow("P1").Kind("2").Standard(9, 9).Put(db);
+  MonthRow("P1", "202405").Qty(10).Opening(100, 20).Put(db);
+  LedgerLine("P1").Doc("I1").Date("20240503").Issue(4).Code("N").Put(db);
+  LedgerLine("P1").Doc("R1").Date("20240503").Receipt(5).Code("Y").Elements(60, 5).Put(db);
+  LedgerLine("P1").Doc("I2").Date("20240510").Issue(11).Code("N").Put(db);
+  LedgerLine("P1").Doc("I3").Date("20240511").Issue(2).Code("N").Put(db);
+  LedgerLine("P1").Doc("I4").Date("20240512").Issue(0).Code("N").Put(db);
+  LedgerLine("P1").Doc("X9").Date("20240504").Issue(3).Code("N").Warehouse("W9").Put(db);
+  LedgerLine("P1").Doc("XY").Date("20240504").Receipt(3).Code("y").Elements(999).Put(db);
+  LedgerLine("P1").Doc("XA").Date("20240430").Issue(3).Code("N").Put(db);
   Cost("P1");
   EXPECT_EQ(Priced("R1"), "0|0|60|5|0|0") << "a receipt keeps its amounts";
   EXPECT_EQ(Priced("I1"), "12.3334|49.34|42.67|6.67|0|0");
@@ -90,10 +77,10 @@ TEST_F(CostPerLineItemTest, IssuesTakeTheRunningAverageOfTheirMoment) {
 // is -4 for element A. A later item whose own walk reaches a zero unit cost
 // after a zero balance falls back to the standard costs too.
 TEST_F(CostPerLineItemTest, AZeroStartOrAZeroUnitCostFallsBackToTheStandardCosts) {
-  Item("S1", 1, 2, 3, 4);
-  Line("S1", "I1", "20240502", -1, 2, "N");
-  Line("S1", "R1", "20240503", 1, 0, "Y", 10);
-  Line("S1", "I2", "20240504", -1, 1, "N");
+  ItemRow("S1").Kind("2").Standard(1, 2, 3, 4).Put(db);
+  LedgerLine("S1").Doc("I1").Date("20240502").Issue(2).Code("N").Put(db);
+  LedgerLine("S1").Doc("R1").Date("20240503").Receipt(0).Code("Y").Elements(10).Put(db);
+  LedgerLine("S1").Doc("I2").Date("20240504").Issue(1).Code("N").Put(db);
   Cost("S1");
   EXPECT_EQ(Priced("I1"), "10|20|2|4|6|8");
   EXPECT_EQ(Priced("R1"), "0|0|10|0|0|0");
@@ -101,9 +88,9 @@ TEST_F(CostPerLineItemTest, AZeroStartOrAZeroUnitCostFallsBackToTheStandardCosts
   // I2: -4, 2, 3, 4 a unit (U = 5), one unit.
   EXPECT_EQ(Priced("I2"), "5|5|-4|2|3|4");
 
-  Item("S2", 0.5);
-  Line("S2", "S2R", "20240502", 1, 2, "Y", 0);  // received at no cost
-  Line("S2", "S2I", "20240503", -1, 2, "N");
+  ItemRow("S2").Kind("2").Standard(0.5).Put(db);
+  LedgerLine("S2").Doc("S2R").Date("20240502").Receipt(2).Code("Y").Put(db);  // received at no cost
+  LedgerLine("S2").Doc("S2I").Date("20240503").Issue(2).Code("N").Put(db);
   Cost("S2");
   EXPECT_EQ(Row("SELECT LA012, LA013, LA017 FROM INVLA WHERE LA007='S2I'"), "0.5|1|1");
 }
@@ -135,12 +122,12 @@ TEST_F(CostPerLineItemTest, PackingUnitQuantitiesCountThousandthsThroughTheRatio
   for (const Case& c : cases) {
     const std::string item = "K" + std::to_string(++n);
     SCOPED_TRACE(item + ": SYS024 '" + c.setting + "', MD003 " + c.md003 + ", MD004 " + c.md004);
-    Item(item);
+    ItemRow(item).Kind("2").Put(db);
     db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}});
     db.Exec(std::string("UPDATE INVMD SET MD003=") + c.md003 + ", MD004=" + c.md004 + " WHERE MD001='" + item + "'");
-    MonthRow(item, 3.5, 90);
-    Line(item, item + "A", "20240510", -1, 1.25, "N");
-    Line(item, item + "B", "20240511", -1, 0.25, "N");
+    MonthRow(item, "202405").Qty(3.5).Opening(90).Put(db);
+    LedgerLine(item).Doc(item + "A").Date("20240510").Issue(1.25).Code("N").Put(db);
+    LedgerLine(item).Doc(item + "B").Date("20240511").Issue(0.25).Code("N").Put(db);
     dm.QtyConvert = c.setting;
     Cost(item);
     EXPECT_EQ(Row("SELECT LA012, LA013, LA017 FROM INVLA WHERE LA007='" + item + "A'"), c.first);
@@ -154,11 +141,11 @@ TEST_F(CostPerLineItemTest, PackingUnitQuantitiesCountThousandthsThroughTheRatio
 // they were, and so does the total of a header none of whose lines took a
 // cost.
 TEST_F(CostPerLineItemTest, TheDocumentLinesAndTotalsTakeTheIssueCost) {
-  Item("D1");
-  MonthRow("D1", 10, 25);
-  Line("D1", "TR01", "20240510", -1, 4, "N");   // a transfer line: 4 × 2.5 = 10
-  Line("D1", "IS01", "20240511", -1, 3, "N");   // an issue document line: 7.5
-  Line("D1", "NODOC", "20240512", -1, 1, "N");  // of no document: 2.5
+  ItemRow("D1").Kind("2").Put(db);
+  MonthRow("D1", "202405").Qty(10).Opening(25).Put(db);
+  LedgerLine("D1").Doc("TR01").Date("20240510").Issue(4).Code("N").Put(db);   // a transfer line: 4 × 2.5 = 10
+  LedgerLine("D1").Doc("IS01").Date("20240511").Issue(3).Code("N").Put(db);   // an issue document line: 7.5
+  LedgerLine("D1").Doc("NODOC").Date("20240512").Issue(1).Code("N").Put(db);  // of no document: 2.5
   db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "TR01"}, {"TA012", 0}});
   db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "TR01"}, {"TB003", "0001"}, {"TB004", "D1"}, {"TB007", 4}});
   db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "TR01"}, {"TB003", "0002"}, {"TB004", "Z"}, {"TB007", 1},
@@ -184,9 +171,9 @@ TEST_F(CostPerLineItemTest, TheDocumentLinesAndTotalsTakeTheIssueCost) {
 // A failing statement raises naming the item, the line and the step; inside
 // the unit transaction the item's earlier line updates are rolled back.
 TEST_F(CostPerLineItemTest, AFailingStatementNamesTheItemLineAndStepAndRollsTheItemBack) {
-  Item("F1", 1);
-  Line("F1", "I1", "20240510", -1, 2, "N");
-  Line("F1", "I2", "20240511", -1, 1, "N");
+  ItemRow("F1").Kind("2").Standard(1).Put(db);
+  LedgerLine("F1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
+  LedgerLine("F1").Doc("I2").Date("20240511").Issue(1).Code("N").Put(db);
   {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db.Path().c_str(), &raw), SQLITE_OK);
@@ -212,21 +199,14 @@ TEST_F(CostPerLineItemTest, AFailingStatementNamesTheItemLineAndStepAndRollsTheI
 TEST(CostPerLineRun, TheBatchCostsEveryIssueAndWalksAnItemOnce) {
   CostingInstallation install{"per-line-run", "3"};
   TestCompanyDb& db = install.Db();
-  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-  db.Insert("INVMB", {{"MB001", "L1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB057", 1}});
-  db.Insert("INVME", {{"ME001", "L1"}, {"ME002", "LOT1"}});
-  db.Insert("INVME", {{"ME001", "L1"}, {"ME002", "LOT2"}});
-  db.Insert("INVMB", {{"MB001", "L2"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB057", 4}});
-  db.Insert("INVLB", {{"LB001", "L1"}, {"LB002", "202405"}, {"LB003", 4}, {"LB006", 10}});
-  const auto line = [&db](const std::string& item, const std::string& doc, const std::string& date, int dir,
-                          double qty, const std::string& code, double la017) {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA015", code}, {"LA017", la017}});
-  };
-  line("L1", "R1", "20240502", 1, 4, "Y", 14);  // 8 units worth 24: 3 a unit
-  line("L1", "I1", "20240503", -1, 2, "N", 0);
-  line("L1", "I2", "20240504", -1, 2, "N", 0);
-  line("L2", "I3", "20240505", -1, 3, "N", 0);  // no balance: standard cost 4
+  WarehouseRow("W1").Put(db);
+  ItemRow("L1").Kind("2").Unit("").Standard(1).Lots({"LOT1", "LOT2"}).Put(db);
+  ItemRow("L2").Kind("2").Unit("").Standard(4).Put(db);
+  MonthRow("L1", "202405").Qty(4).Opening(10).Put(db);
+  LedgerLine("L1").Doc("R1").Date("20240502").Receipt(4).Code("Y").Elements(14).Put(db);  // 8 units worth 24: 3 a unit
+  LedgerLine("L1").Doc("I1").Date("20240503").Issue(2).Code("N").Put(db);
+  LedgerLine("L1").Doc("I2").Date("20240504").Issue(2).Code("N").Put(db);
+  LedgerLine("L2").Doc("I3").Date("20240505").Issue(3).Code("N").Put(db);  // no balance: standard cost 4
   db.Insert("INVTL", {{"TL001", "T1"}, {"TL002", "I1"}});
   db.Insert("INVTM", {{"TM001", "T1"}, {"TM002", "I1"}, {"TM003", "0001"}, {"TM004", "L1"}, {"TM007", 2}});
   TdmMCOST7 dm;

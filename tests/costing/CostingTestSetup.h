@@ -8,6 +8,7 @@
 
 #include "costing/TdmMCOST7.h"
 #include "framework/BatchTestSetup.h"
+#include "tests/costing/CompanyRows.h"
 
 inline const std::string kClosedMsgHead = "Closed period: ";
 inline const std::string kClosedMsgTail = " lies before the closing month ";
@@ -84,8 +85,8 @@ inline void AcceptCostingMonth(TdmMCOST7& dm, TestCompanyDb& db, const std::stri
   dm.QtyConvert = "1";
   dm.PriceDecimals = 4;
   dm.AmountDecimals = 2;
-  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-  db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
+  WarehouseRow("W1").Put(db);
+  WarehouseRow("W9").NotCounted().Put(db);  // not costed
 }
 
 // Sets the item list of the costing path in qryMain and puts it on the row

@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/HostMonthTest.h"
 
 namespace {
 
 class ExactSumsRunTest : public HostMonthTest {
  protected:
-  ExactSumsRunTest() : HostMonthTest("exact-sums") { lineLocation = "LOC1"; }
+  ExactSumsRunTest() : HostMonthTest("exact-sums") {}  // its ledger lines are at location LOC1
 
   void SetUp() override {
     HostMonthTest::SetUp();
-    Db().Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}, {"MQ062", ""}});
+    DocType("T12", "12", "").Put(Db());
   }
 
   // Costs December 2026 through the host and the plug-in; the run's output.
@@ -33,10 +34,28 @@ TEST_F(ExactSumsRunTest, ALotWhoseMovementsNetToZeroGetsNoLotStockRow) {
   // floating point 1.1 + 2.2 - 3.3 is 4.4e-16, so the lot stock's HAVING
   // SUM(...) <> 0 would keep the lot and write an INVML row of 0 stock; the
   // server's sum is exactly 0 and writes none.
-  Item("A", "2");
-  Line("A", "R10", "R1", 1, 1.1, 11, "L1", "02");
-  Line("A", "R10", "R2", 1, 2.2, 22, "L1", "03");
-  Line("A", "I20", "I1", -1, 3.3, 0, "L1", "04");
+  ItemRow("A").Kind("2").Unit("PCS").Put(Db());
+  LedgerLine("A")
+      .Doc("R10", "R1")
+      .Date("20261202")
+      .Receipt(1.1)
+      .Code("Y")
+      .Elements(11)
+      .Amount(11)
+      .Lot("L1")
+      .Location("LOC1")
+      .Put(Db());
+  LedgerLine("A")
+      .Doc("R10", "R2")
+      .Date("20261203")
+      .Receipt(2.2)
+      .Code("Y")
+      .Elements(22)
+      .Amount(22)
+      .Lot("L1")
+      .Location("LOC1")
+      .Put(Db());
+  LedgerLine("A").Doc("I20", "I1").Date("20261204").Issue(3.3).Code("N").Lot("L1").Location("LOC1").Put(Db());
   const std::string out = Cost();
   EXPECT_EQ(Rows("SELECT ML001, ML002, ML003, ML004, ML005 FROM INVML"), std::vector<std::string>{}) << out;
   // (0 + 11 + 22) / (1.1 + 2.2) = 10 a unit; 3.3 issued cost 33; nothing is left.
@@ -51,16 +70,44 @@ TEST_F(ExactSumsRunTest, ATransferLineOverLayersThatNetToZeroKeepsItsCost) {
   // quantities do not sum to 0: 0.1 + 0.2 - 0.3 is 2.8e-17 in binary floating
   // point (a unit cost of 5 / 2.8e-17 = 1.8e17), exactly 0 on the server, so
   // the line keeps the cost it had.
-  Item("F", "3");
-  Line("F", "R10", "R1", 1, 0.1, 10, "", "02");
-  Line("F", "R10", "R2", 1, 0.2, 20, "", "03");
-  Db().Insert("INVLF", {{"LF001", "F"}, {"LF002", "202612"}, {"LF003", -0.3}, {"LF004", -25.0},
-                        {"LF005", "20261101OPEN     0001"}, {"LF006", "W1"}, {"LF007", ""}, {"LF020", -25.0},
-                        {"LF014", "R10"}, {"LF015", "OPEN"}, {"LF016", "0001"}, {"LF017", "20261101"}});
+  ItemRow("F").Kind("3").Unit("PCS").Put(Db());
+  LedgerLine("F")
+      .Doc("R10", "R1")
+      .Date("20261202")
+      .Receipt(0.1)
+      .Code("Y")
+      .Elements(10)
+      .Amount(10)
+      .Location("LOC1")
+      .Put(Db());
+  LedgerLine("F")
+      .Doc("R10", "R2")
+      .Date("20261203")
+      .Receipt(0.2)
+      .Code("Y")
+      .Elements(20)
+      .Amount(20)
+      .Location("LOC1")
+      .Put(Db());
+  FifoLayer("F", "202612", "20261101OPEN     0001")
+      .Opening(-0.3, -25.0)
+      .OpeningElements(-25.0)
+      .Warehouse("W1")
+      .ReceiptDoc("R10", "OPEN")
+      .Received("20261101")
+      .Put(Db());
   for (int dir : {-1, 1}) {
-    Db().Insert("INVLA", {{"LA001", "F"}, {"LA004", "20261210"}, {"LA005", dir}, {"LA006", "T12"},
-                          {"LA007", "T1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1.0}, {"LA014", "4"},
-                          {"LA015", "N"}, {"LA012", 7.0}, {"LA013", 7.0}, {"LA017", 7.0}});
+    LedgerLine("F")
+        .Doc("T12", "T1")
+        .Date("20261210")
+        .Dir(dir)
+        .Qty(1.0)
+        .IssueType("4")
+        .Code("N")
+        .UnitCost(7.0)
+        .Amount(7.0)
+        .Elements(7.0)
+        .Put(Db());
   }
   const std::string out = Cost();
   EXPECT_EQ(Rows("SELECT SUM(LF008) FROM INVLF WHERE LF001='F' AND LF002='202612'"), std::vector<std::string>{"0"})

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/HostMonthTest.h"
 
 namespace {
@@ -32,26 +33,26 @@ class FailedItemRunTest : public HostMonthTest {
 
 TEST_F(FailedItemRunTest, FailedFifoAndLotItemsAreNamedAndLeftAsTheyWereWhileTheOthersAreWrittenBack) {
   // A: a weighted-average item, 10 units worth 100 in and 4 out at 10 a unit.
-  Item("A", "2");
-  Line("A", "R10", "AR", 1, 10, 100);
-  Line("A", "I20", "AI", -1, 4, 0);
+  ItemRow("A").Kind("2").Unit("PCS").Put(Db());
+  LedgerLine("A").Doc("R10", "AR").Date("20261205").Receipt(10).Code("Y").Elements(100).Amount(100).Put(Db());
+  LedgerLine("A").Doc("I20", "AI").Date("20261205").Issue(4).Code("N").Put(Db());
   // F4: a per-lot FIFO item without lots, which the FIFO costing refuses.
-  Item("F4", "4");
-  Line("F4", "R10", "F4R", 1, 5, 50);
-  Line("F4", "I20", "F4I", -1, 1, 3);
+  ItemRow("F4").Kind("4").Unit("PCS").Put(Db());
+  LedgerLine("F4").Doc("R10", "F4R").Date("20261205").Receipt(5).Code("Y").Elements(50).Amount(50).Put(Db());
+  LedgerLine("F4").Doc("I20", "F4I").Date("20261205").Issue(1).Code("N").Elements(3).Amount(3).Put(Db());
   StockRow("F4", 999);
   // FX: a FIFO item whose layers cannot be stored.
-  Item("FX", "3");
-  Line("FX", "R10", "FXR", 1, 3, 30);
-  Line("FX", "I20", "FXI", -1, 1, 4);
+  ItemRow("FX").Kind("3").Unit("PCS").Put(Db());
+  LedgerLine("FX").Doc("R10", "FXR").Date("20261205").Receipt(3).Code("Y").Elements(30).Amount(30).Put(Db());
+  LedgerLine("FX").Doc("I20", "FXI").Date("20261205").Issue(1).Code("N").Elements(4).Amount(4).Put(Db());
   StockRow("FX", 888);
   OnTheFile("CREATE TRIGGER FAIL_FX BEFORE INSERT ON INVLF WHEN NEW.LF001 = 'FX' "
             "BEGIN SELECT RAISE(ABORT, 'layer refused by the test'); END");
   // LX: a lot-level item whose lot month row cannot be written.
-  Item("LX", "5");
+  ItemRow("LX").Kind("5").Unit("PCS").Put(Db());
   Db().Insert("INVME", {{"ME001", "LX"}, {"ME002", "L1"}});
-  Line("LX", "R10", "LXR", 1, 2, 20, "L1");
-  Line("LX", "I20", "LXI", -1, 1, 5, "L1");
+  LedgerLine("LX").Doc("R10", "LXR").Date("20261205").Receipt(2).Code("Y").Elements(20).Amount(20).Lot("L1").Put(Db());
+  LedgerLine("LX").Doc("I20", "LXI").Date("20261205").Issue(1).Code("N").Elements(5).Amount(5).Lot("L1").Put(Db());
   StockRow("LX", 777);
   OnTheFile("CREATE TRIGGER FAIL_LX BEFORE INSERT ON INVLN WHEN NEW.LN001 = 'LX' "
             "BEGIN SELECT RAISE(ABORT, 'lot row refused by the test'); END");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -16,31 +17,13 @@ namespace {
 class FifoEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    db.Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
-    db.Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    WarehouseRow("W1").Put(db);
+    DocType("R10", "10", "1").Put(db);
+    DocType("I20", "20", "2").Put(db);
     // Transfers move stock between counted warehouses: no role in the costing.
-    db.Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}, {"MQ062", ""}});
+    DocType("T12", "12", "").Put(db);
   }
 
-  void Item(const std::string& item, const std::string& kind, std::vector<std::string> lots = {}) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "PCS"}});
-    for (const std::string& lot : lots) db.Insert("INVME", {{"ME001", item}, {"ME002", lot}});
-  }
-  // A ledger line of document type/doc, sequence 0001.
-  void Line(const std::string& item, const std::string& type, const std::string& doc, const std::string& date,
-            int dir, double qty, double la017 = 0, double la018 = 0, const std::string& lot = "") {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA016", lot}, {"LA017", la017},
-                        {"LA018", la018}, {"LA013", la017 + la018}, {"LA015", dir > 0 ? "Y" : "N"}});
-  }
-  // An opening layer of the month as the month before carried it forward.
-  void Opening(const std::string& item, const std::string& ym, const std::string& key, double qty,
-               double amount, const std::string& lot = "") {
-    db.Insert("INVLF", {{"LF001", item}, {"LF002", ym}, {"LF003", qty}, {"LF004", amount}, {"LF005", key},
-                        {"LF006", "W1"}, {"LF007", lot}, {"LF020", amount}, {"LF014", "R10"}, {"LF015", "OPEN"},
-                        {"LF016", "0001"}, {"LF017", key.substr(0, 8)}});
-  }
   void Run(const std::string& period, const std::string& range = "1") {
     TdmMCOST7 dm;
     dm.RunBatch(CostingRunParams(CostingBatchParams(period, Variant::ArrayOf({range}))));
@@ -93,25 +76,38 @@ class FifoEndToEndTest : public ::testing::Test {
   // I3 6 units = 3 x 6 + 3 x 10 = 48 (42 + 6). Left: 7 of R2 worth 56 + 14,
   // so the ending unit costs are 8 and 2 (10).
   void May(const std::string& item = "F3") {
-    Item(item, "3");
-    Opening(item, "202405", "20240420         0001", 10, 50);
-    Line(item, "R10", item + "R1", "20240505", 1, 5, 30);
-    Line(item, "R10", item + "R2", "20240515", 1, 10, 80, 20);
-    Line(item, "I20", item + "I1", "20240508", -1, 8);
-    Line(item, "I20", item + "I2", "20240512", -1, 4);
-    Line(item, "I20", item + "I3", "20240520", -1, 6);
+    ItemRow(item).Kind("3").Unit("PCS").Put(db);
+    FifoLayer(item, "202405", "20240420         0001")
+        .Opening(10, 50)
+        .OpeningElements(50)
+        .Warehouse("W1")
+        .ReceiptDoc("R10", "OPEN")
+        .Received("20240420")
+        .Put(db);
+    LedgerLine(item).Doc("R10", item + "R1").Date("20240505").Receipt(5).Code("Y").ElementsAndAmount(30).Put(db);
+    LedgerLine(item).Doc("R10", item + "R2").Date("20240515").Receipt(10).Code("Y").ElementsAndAmount(80, 20).Put(db);
+    LedgerLine(item).Doc("I20", item + "I1").Date("20240508").Issue(8).Code("N").Put(db);
+    LedgerLine(item).Doc("I20", item + "I2").Date("20240512").Issue(4).Code("N").Put(db);
+    LedgerLine(item).Doc("I20", item + "I3").Date("20240520").Issue(6).Code("N").Put(db);
   }
 
   // Kind "4", lots A and B: lot A opens with 2 units worth 6 and receives 3
   // worth 12; its issue of 4 takes 2 x 3 + 2 x 4 = 14, leaving 1 worth 4.
   // Lot B receives 5 worth 25 and issues 1 = 5, leaving 4 worth 20.
   void LotMonth() {
-    Item("L4", "4", {"A", "B"});
-    Opening("L4", "202405", "20240420         0001", 2, 6, "A");
-    Line("L4", "R10", "L4RA", "20240503", 1, 3, 12, 0, "A");
-    Line("L4", "R10", "L4RB", "20240504", 1, 5, 25, 0, "B");
-    Line("L4", "I20", "L4IA", "20240510", -1, 4, 0, 0, "A");
-    Line("L4", "I20", "L4IB", "20240511", -1, 1, 0, 0, "B");
+    ItemRow("L4").Kind("4").Unit("PCS").Lots({"A", "B"}).Put(db);
+    FifoLayer("L4", "202405", "20240420         0001")
+        .Opening(2, 6)
+        .OpeningElements(6)
+        .Warehouse("W1")
+        .Lot("A")
+        .ReceiptDoc("R10", "OPEN")
+        .Received("20240420")
+        .Put(db);
+    LedgerLine("L4").Doc("R10", "L4RA").Date("20240503").Receipt(3).Code("Y").ElementsAndAmount(12).Lot("A").Put(db);
+    LedgerLine("L4").Doc("R10", "L4RB").Date("20240504").Receipt(5).Code("Y").ElementsAndAmount(25).Lot("B").Put(db);
+    LedgerLine("L4").Doc("I20", "L4IA").Date("20240510").Issue(4).Code("N").Lot("A").Put(db);
+    LedgerLine("L4").Doc("I20", "L4IB").Date("20240511").Issue(1).Code("N").Lot("B").Put(db);
   }
 
   CostingInstallation install{"fifo-e2e", "2", "202401"};
@@ -144,7 +140,7 @@ TEST_F(FifoEndToEndTest, AMonthAcrossLayersCostsTheIssuesAndCarriesTheRestForwar
 TEST_F(FifoEndToEndTest, ARerunOfTheMonthsLeavesTheSameRows) {
   May();
   LotMonth();
-  Line("F3", "I20", "F3I4", "20240610", -1, 2);
+  LedgerLine("F3").Doc("I20", "F3I4").Date("20240610").Issue(2).Code("N").Put(db);
   Run("202405", "2");
   const std::vector<std::string> first = Everything();
   ASSERT_EQ(Issue("F3I4"), "10|20|16|4") << messages;
@@ -156,7 +152,7 @@ TEST_F(FifoEndToEndTest, ARerunOfTheMonthsLeavesTheSameRows) {
 // 2 x 10 = 20 (16 + 4) from R2; 5 units worth 40 + 10 are left for July.
 TEST_F(FifoEndToEndTest, TheMonthLoopCostsTheNextMonthOnTheCarriedLayers) {
   May();
-  Line("F3", "I20", "F3I4", "20240610", -1, 2);
+  LedgerLine("F3").Doc("I20", "F3I4").Date("20240610").Issue(2).Code("N").Put(db);
   Run("202405", "2");
   EXPECT_EQ(rollbacks, 0) << messages;
   EXPECT_EQ(Issue("F3I3"), "8|48|42|6");
@@ -204,7 +200,7 @@ TEST_F(FifoEndToEndTest, TheMonthsTransferLinesTakeTheLastIssuesUnitCost) {
 // and no month row is written.
 TEST_F(FifoEndToEndTest, AShortageIsReportedWithTheIssueAndNoMonthRowIsWritten) {
   May();
-  Line("F3", "I20", "F3I9", "20240528", -1, 9);  // 7 are left
+  LedgerLine("F3").Doc("I20", "F3I9").Date("20240528").Issue(9).Code("N").Put(db);  // 7 are left
   Run("202405");
   EXPECT_EQ(Issue("F3I3"), "8|48|42|6");
   EXPECT_EQ(Month("F3", "202405"), "none");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -47,32 +48,10 @@ class FifoItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     standIn = &fifo;
-    m.db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+    WarehouseRow("W1").Put(m.db);
   }
   void TearDown() override { standIn = nullptr; }
 
-  void Item(const std::string& item, const std::string& kind, std::vector<double> standard = {0, 0, 0, 0}) {
-    m.db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "BOX"},
-                          {"MB057", standard[0]}, {"MB058", standard[1]}, {"MB059", standard[2]},
-                          {"MB060", standard[3]}});
-  }
-  // A ledger line of the item in the month (so that a month row is written).
-  void Line(const std::string& item, const std::string& doc, const std::string& date = "20240510", int dir = -1,
-            double qty = 1, std::vector<double> amounts = {0, 0, 0, 0}) {
-    m.db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
-                          {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA017", amounts[0]},
-                          {"LA018", amounts[1]}, {"LA019", amounts[2]}, {"LA020", amounts[3]}});
-  }
-  void Layer(const std::string& item, const std::string& ym, const std::string& key, const std::string& lot,
-             double qty, std::vector<double> amounts, const std::string& doc = "") {
-    m.db.Insert("INVLF", {{"LF001", item}, {"LF002", ym}, {"LF005", key}, {"LF007", lot}, {"LF008", qty},
-                          {"LF010", amounts[0]}, {"LF011", amounts[1]}, {"LF012", amounts[2]},
-                          {"LF013", amounts[3]}, {"LF014", "T1"}, {"LF015", doc}, {"LF016", "0001"}});
-  }
-  void MonthRow(const std::string& item, const std::string& ym, std::vector<double> costs) {
-    m.db.Insert("INVLB", {{"LB001", item}, {"LB002", ym}, {"LB010", costs[0] + costs[1] + costs[2] + costs[3]},
-                          {"LB011", costs[0]}, {"LB012", costs[1]}, {"LB013", costs[2]}, {"LB014", costs[3]}});
-  }
   // Prepares the run and costs the item (and lot) row of the first-pass list.
   void Cost(const std::string& item, const std::string& kind, const std::string& lot = "") {
     if (!prepared) {
@@ -122,8 +101,8 @@ class FifoItemTest : public ::testing::Test {
 // month row gets LB011 2 and LB010 2; one commit, and the FIFO costing got
 // the run's arguments.
 TEST_F(FifoItemTest, KindThreeTakesTheEndingCostsOfTheFifoCosting) {
-  Item("F3", "3");
-  Line("F3", "I1");
+  ItemRow("F3").Kind("3").Put(m.db);
+  LedgerLine("F3").Doc("I1").Date("20240510").Issue(1).Put(m.db);
   fifo.result = Costed(2);
   Cost("F3", "3");
   EXPECT_EQ(Month("F3"), "2|2|0|0|0");
@@ -145,14 +124,14 @@ TEST_F(FifoItemTest, KindThreeTakesTheEndingCostsOfTheFifoCosting) {
 // 30 / 10 = 3 and 6 / 10 = 0.6; another month's layer (R3) counts for
 // nothing. The local table is gone afterwards.
 TEST_F(FifoItemTest, ZeroEndingCostsTakeTheReceiptDocumentsOfTheMonth) {
-  Item("F3", "3");
-  Line("F3", "R1", "20240502", 1, 4, {8, 0, 0, 0});
-  Line("F3", "R2", "20240503", 1, 6, {22, 6, 0, 0});
-  Line("F3", "R3", "20240403", 1, 100, {1000, 0, 0, 0});
+  ItemRow("F3").Kind("3").Put(m.db);
+  LedgerLine("F3").Doc("R1").Date("20240502").Receipt(4).Elements(8).Put(m.db);
+  LedgerLine("F3").Doc("R2").Date("20240503").Receipt(6).Elements(22, 6).Put(m.db);
+  LedgerLine("F3").Doc("R3").Date("20240403").Receipt(100).Elements(1000).Put(m.db);
   m.db.Insert("INVLG", {{"LG001", "F3"}, {"LG002", "202405"}, {"LG003", "K"}, {"LG009", "L1"}, {"LG012", "T1"},
                         {"LG013", "R1"}, {"LG014", "0001"}});
-  Layer("F3", "202405", "L2", "", 0, {0, 0, 0, 0}, "R2");
-  Layer("F3", "202404", "L3", "", 5, {50, 0, 0, 0}, "R3");
+  FifoLayer("F3", "202405", "L2").ReceiptDoc("T1", "R2").Put(m.db);
+  FifoLayer("F3", "202404", "L3").Remaining(5).RemainingElements(50).ReceiptDoc("T1", "R3").Put(m.db);
   fifo.result = Costed(0);
   Cost("F3", "3");
   EXPECT_EQ(Month("F3"), "3.6|3|0.6|0|0");
@@ -180,14 +159,14 @@ TEST_F(FifoItemTest, WithoutAnyCostTheEarlierMonthAndThenTheStandardCostsAreUsed
   int n = 0;
   for (const FallbackCase& c : cases) {
     const std::string item = "S" + std::to_string(++n);
-    Item(item, "3", {1, 2, 3, 4});
+    ItemRow(item).Kind("3").Standard(1, 2, 3, 4).Put(m.db);
     if (c.earlier) {
-      MonthRow(item, "202402", {9, 9, 9, 9});
-      MonthRow(item, "202403", {1, 2, 0, 0});
+      MonthRow(item, "202402").UnitCosts(9, 9, 9, 9).Put(m.db);
+      MonthRow(item, "202403").UnitCosts(1, 2).Put(m.db);
     }
-    MonthRow(item, "202404", {0, 0, 0, 0});
-    MonthRow(item, "202406", {7, 7, 7, 7});
-    if (c.ledgerLine) Line(item, item + "I");
+    MonthRow(item, "202404").Put(m.db);
+    MonthRow(item, "202406").UnitCosts(7, 7, 7, 7).Put(m.db);
+    if (c.ledgerLine) LedgerLine(item).Doc(item + "I").Date("20240510").Issue(1).Put(m.db);
   }
   fifo.result = Costed(0);
   n = 0;
@@ -205,13 +184,14 @@ TEST_F(FifoItemTest, WithoutAnyCostTheEarlierMonthAndThenTheStandardCostsAreUsed
 // of all lots: 4 units worth 12 and 6 worth 18 give 3; when lot B's costing
 // leaves 6 units worth 28, 40 / 10 = 4.
 TEST_F(FifoItemTest, KindFourAveragesTheLayersOfAllLotsAfterEachLot) {
-  Item("F4", "4");
+  ItemRow("F4").Kind("4").Put(m.db);
   m.db.Insert("INVME", {{"ME001", "F4"}, {"ME002", "A"}});
   m.db.Insert("INVME", {{"ME001", "F4"}, {"ME002", "B"}});
-  Line("F4", "I1");
-  Layer("F4", "202405", "KA", "A", 4, {12, 0, 0, 0});
-  Layer("F4", "202405", "KB", "B", 6, {18, 0, 0, 0});
-  Layer("F4", "202404", "KZ", "A", 100, {1, 0, 0, 0});  // another month
+  LedgerLine("F4").Doc("I1").Date("20240510").Issue(1).Put(m.db);
+  FifoLayer("F4", "202405", "KA").Lot("A").Remaining(4).RemainingElements(12).ReceiptDoc("T1", "").Put(m.db);
+  FifoLayer("F4", "202405", "KB").Lot("B").Remaining(6).RemainingElements(18).ReceiptDoc("T1", "").Put(m.db);
+  // another month
+  FifoLayer("F4", "202404", "KZ").Lot("A").Remaining(100).RemainingElements(1).ReceiptDoc("T1", "").Put(m.db);
   fifo.result = Costed(99);  // the ending costs of one lot are not used
   Cost("F4", "4", "A");
   EXPECT_EQ(Month("F4"), "3|3|0|0|0");
@@ -244,11 +224,16 @@ TEST_F(FifoItemTest, KindFourCountsTheLayerQuantityInPackingUnits) {
   int n = 0;
   for (const LayerQtyCase& c : cases) {
     const std::string item = "C" + std::to_string(++n);
-    Item(item, "4");
+    ItemRow(item).Kind("4").Put(m.db);
     m.db.Insert("INVME", {{"ME001", item}, {"ME002", "A"}});
     m.db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}, {"MD003", 12}, {"MD004", 1}});
-    Line(item, item + "I");
-    Layer(item, "202405", "K1", "A", c.qty, {c.amount, 0, 0, 0});
+    LedgerLine(item).Doc(item + "I").Date("20240510").Issue(1).Put(m.db);
+    FifoLayer(item, "202405", "K1")
+        .Lot("A")
+        .Remaining(c.qty)
+        .RemainingElements(c.amount)
+        .ReceiptDoc("T1", "")
+        .Put(m.db);
   }
   fifo.result = Costed(0);
   n = 0;
@@ -265,10 +250,10 @@ TEST_F(FifoItemTest, KindFourCountsTheLayerQuantityInPackingUnits) {
 // the lot, the period, the issue of the lot's shortage row with its note and
 // the log's error; the run stays writable.
 TEST_F(FifoItemTest, AShortageIsReportedWithTheIssueAndTheQuantityNotCovered) {
-  Item("F4", "4");
+  ItemRow("F4").Kind("4").Put(m.db);
   m.db.Insert("INVME", {{"ME001", "F4"}, {"ME002", "A"}});
   m.db.Insert("INVME", {{"ME001", "F4"}, {"ME002", "B"}});
-  Line("F4", "I1");
+  LedgerLine("F4").Doc("I1").Date("20240510").Issue(1).Put(m.db);
   const auto shortage = [&](const char* issue, const char* lot, const char* note) {
     m.db.Insert("INVLG", {{"LG001", "F4"}, {"LG002", "202405"}, {"LG003", std::string("20240510") + issue},
                           {"LG004", "I20"}, {"LG005", issue}, {"LG006", "0001"}, {"LG007", "20240510"},
@@ -320,9 +305,9 @@ TEST_F(FifoItemTest, AnItemTheFifoCostingRolledBackIsReportedWithItsStepAndLeftO
   };
   for (int n = 1; n <= 2; ++n) {
     const std::string item = "N" + std::to_string(n);
-    Item(item, "3");
-    Line(item, item + "I");
-    MonthRow(item, "202405", {5, 0, 0, 0});
+    ItemRow(item).Kind("3").Put(m.db);
+    LedgerLine(item).Doc(item + "I").Date("20240510").Issue(1).Put(m.db);
+    MonthRow(item, "202405").UnitCosts(5).Put(m.db);
   }
   int n = 0;
   for (const NotCostedCase& c : cases) {
@@ -350,8 +335,8 @@ TEST_F(FifoItemTest, AnItemTheFifoCostingRolledBackIsReportedWithItsStepAndLeftO
 // (the FIFO work stays and is written back). Either way one rollback, no
 // month row, the report, the run stays writable and no local table is left.
 TEST_F(FifoItemTest, FailuresRollBackAndAreReported) {
-  Item("F3", "3");
-  Line("F3", "I1");
+  ItemRow("F3").Kind("3").Put(m.db);
+  LedgerLine("F3").Doc("I1").Date("20240510").Issue(1).Put(m.db);
   fifo.raise = true;
   Cost("F3", "3");
   EXPECT_EQ(m.dm.RollbackCount, 1);

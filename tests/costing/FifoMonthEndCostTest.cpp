@@ -12,6 +12,7 @@
 
 #include "costing/FifoCostCall.h"
 #include "costing/QueryAssemble.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -33,44 +34,26 @@ class FifoMonthEndCostTest : public ::testing::Test {
     m.dm.PrepareBatch();
     ASSERT_EQ(m.dm.Messages, "");
     ASSERT_TRUE(m.dm.QueryBank);
-    m.db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    m.db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not counted
-    Type("RC", "1", "11");  // receipt
-    Type("S1", "2", "23");  // sales delivery, takes cost
-    Type("RT", "1", "24");  // sales return
-    Type("N1", "3", "11");  // issue without cost
-    Type("XX", "", "11");   // neither
+    WarehouseRow("W1").Put(m.db);
+    WarehouseRow("W9").NotCounted().Put(m.db);  // not counted
+    DocType("RC", "11", "1").Put(m.db);         // receipt
+    DocType("S1", "23", "2").Put(m.db);         // sales delivery, takes cost
+    DocType("RT", "24", "1").Put(m.db);         // sales return
+    DocType("N1", "11", "3").Put(m.db);         // issue without cost
+    DocType("XX", "11", "").Put(m.db);          // neither
   }
 
-  void Type(const std::string& code, const std::string& mq062, const std::string& mq003) {
-    m.db.Insert("CMSMQ", {{"MQ001", code}, {"MQ003", mq003}, {"MQ062", mq062}});
+  // An INVLF layer with the remaining values that a former run left (the
+  // clean-up resets them), received on 20 April by RC OLD.
+  static FifoLayer LeftLayer(const std::string& item, const std::string& ym, const std::string& key) {
+    return FifoLayer(item, ym, key)
+        .Warehouse("W1")
+        .Remaining(0.5)
+        .RemainingAmount(1)
+        .RemainingElements(1, 0)
+        .ReceiptDoc("RC", "OLD")
+        .Received("20240420");
   }
-  void Item(const std::string& item, const std::string& kind = "3", const std::string& mb019 = "Y",
-            const std::string& unit = "") {
-    m.db.Insert("INVMB", {{"MB001", item}, {"MB019", mb019}, {"MB442", kind}, {"MB072", unit}});
-  }
-  struct LineSpec {
-    std::string type, doc, date;
-    int dir = 1;
-    double qty = 0, amount = 0, e1 = 0, e2 = 0;
-    std::string wh = "W1", lot = "", la022 = "", seq = "0001";
-  };
-  void Line(const std::string& item, const LineSpec& s) {
-    m.db.Insert("INVLA", {{"LA001", item},    {"LA004", s.date},   {"LA005", s.dir},     {"LA006", s.type},
-                          {"LA007", s.doc},   {"LA008", s.seq},    {"LA009", s.wh},      {"LA010", "n-" + s.doc},
-                          {"LA011", s.qty},   {"LA013", s.amount}, {"LA016", s.lot},     {"LA017", s.e1},
-                          {"LA018", s.e2},    {"LA022", s.la022}});
-  }
-  // An INVLF layer: opening quantity, amount and element amounts, with
-  // remaining values that a former run left (the clean-up resets them).
-  void Layer(const std::string& item, const std::string& ym, const std::string& key, double qty, double amount,
-             double e1, double e2, const std::string& lot = "", const std::string& received = "20240420") {
-    m.db.Insert("INVLF", {{"LF001", item}, {"LF002", ym},      {"LF003", qty},  {"LF004", amount}, {"LF005", key},
-                          {"LF006", "W1"}, {"LF007", lot},     {"LF008", 0.5},  {"LF009", 1},      {"LF010", 1},
-                          {"LF011", 0},    {"LF014", "RC"},    {"LF015", "OLD"}, {"LF016", "0001"}, {"LF017", received},
-                          {"LF020", e1},   {"LF021", e2}});
-  }
-
   Variant Cost(const std::string& item, const std::string& ym = "202405", const std::string& lot = "",
                const std::string& flagB = "Y", const std::string& sys024 = "1", const std::string& sys162 = "N",
                const std::string& priceDecimals = "4") {
@@ -113,11 +96,11 @@ class FifoMonthEndCostTest : public ::testing::Test {
 // layer that the clean-up would delete is still there, and no transaction
 // was started.
 TEST_F(FifoMonthEndCostTest, ChecksRefuseParametersAndSettingsBeforeAnyWork) {
-  Item("K1", "1");
-  Item("K2", "2");
-  Item("KN", "3", "N");
-  Item("K4", "4");
-  Item("K3", "3");
+  ItemRow("K1").Kind("1").Unit("").Put(m.db);
+  ItemRow("K2").Kind("2").Unit("").Put(m.db);
+  ItemRow("KN").Kind("3").Costed("N").Unit("").Put(m.db);
+  ItemRow("K4").Kind("4").Unit("").Put(m.db);
+  ItemRow("K3").Kind("3").Unit("").Put(m.db);
   struct Case {
     const char* item;
     const char* ym;
@@ -138,7 +121,7 @@ TEST_F(FifoMonthEndCostTest, ChecksRefuseParametersAndSettingsBeforeAnyWork) {
     SCOPED_TRACE(std::string(c.item) + " " + c.ym + " SYS162 " + c.sys162);
     const std::string probe = std::string(c.item).empty() ? "K3" : c.item;
     m.db.Exec("DELETE FROM INVLF");
-    Layer(probe, "202407", "LATER", 1, 1, 1, 0);
+    LeftLayer(probe, "202407", "LATER").Opening(1, 1).OpeningElements(1).Put(m.db);
     const Variant r = Cost(c.item, c.ym, c.lot, "Y", "1", c.sys162);
     EXPECT_EQ(r[0].AsString(), "N");
     EXPECT_EQ(r[1].AsString().rfind(kLog1 + "\r\n", 0), 0u) << r[1].AsString();
@@ -151,14 +134,14 @@ TEST_F(FifoMonthEndCostTest, ChecksRefuseParametersAndSettingsBeforeAnyWork) {
 
 // Kind '5' is not refused, and kind '4' with a lot is accepted.
 TEST_F(FifoMonthEndCostTest, KindFiveAndKindFourWithALotAreCosted) {
-  Item("K5", "5");
-  Item("K4", "4");
+  ItemRow("K5").Kind("5").Unit("").Put(m.db);
+  ItemRow("K4").Kind("4").Unit("").Put(m.db);
   EXPECT_EQ(Cost("K5")[0].AsString(), "Y");
   EXPECT_EQ(Cost("K4", "202405", "L1")[0].AsString(), "Y");
 }
 
 TEST_F(FifoMonthEndCostTest, ADecimalsTextOrYearMonthThatIsNoNumberRaisesBeforeAnyWork) {
-  Item("K3");
+  ItemRow("K3").Kind("3").Unit("").Put(m.db);
   EXPECT_THROW(Cost("K3", "2024x5"), std::invalid_argument);
   EXPECT_THROW(Cost("K3", "20245"), std::invalid_argument);
   EXPECT_THROW(Cost("K3", "202405", "", "Y", "1", "N", "four"), std::invalid_argument);
@@ -175,19 +158,34 @@ TEST_F(FifoMonthEndCostTest, ADecimalsTextOrYearMonthThatIsNoNumberRaisesBeforeA
 // neither receipt nor issue and of another item take no part; the former
 // run's layers of the month's receipts and of later months are removed.
 TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNextMonth) {
-  Item("P1");
-  Item("P2");
-  Layer("P1", "202405", "20240420         0001", 10, 100, 80, 20);
-  Layer("P1", "202405", "STALE-RECEIPT", 9, 9, 9, 0, "", "20240510");
-  Layer("P1", "202406", "20240420         0001", 7, 7, 7, 0);
-  Layer("P1", "202407", "LATER", 1, 1, 1, 0);
-  Line("P1", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 50, .e2 = 10,
-              .la022 = "X1"});
-  Line("P1", {.type = "RC", .doc = "R0002", .date = "20240504", .qty = 4, .amount = 40, .e1 = 40, .wh = "W9"});
-  Line("P1", {.type = "RC", .doc = "R0003", .date = "20240430", .qty = 4, .amount = 40, .e1 = 40});
-  Line("P1", {.type = "RC", .doc = "R0004", .date = "20240601", .qty = 4, .amount = 40, .e1 = 40});
-  Line("P1", {.type = "XX", .doc = "R0005", .date = "20240505", .qty = 4, .amount = 40, .e1 = 40});
-  Line("P2", {.type = "RC", .doc = "R0006", .date = "20240505", .qty = 4, .amount = 40, .e1 = 40});
+  ItemRow("P1").Kind("3").Unit("").Put(m.db);
+  ItemRow("P2").Kind("3").Unit("").Put(m.db);
+  LeftLayer("P1", "202405", "20240420         0001").Opening(10, 100).OpeningElements(80, 20).Put(m.db);
+  LeftLayer("P1", "202405", "STALE-RECEIPT").Opening(9, 9).OpeningElements(9).Received("20240510").Put(m.db);
+  LeftLayer("P1", "202406", "20240420         0001").Opening(7, 7).OpeningElements(7).Put(m.db);
+  LeftLayer("P1", "202407", "LATER").Opening(1, 1).OpeningElements(1).Put(m.db);
+  LedgerLine("P1")
+      .Doc("RC", "R0001")
+      .Date("20240503")
+      .Receipt(5)
+      .Amount(60)
+      .Elements(50, 10)
+      .OrderKey("X1")
+      .Text("n-R0001")
+      .Put(m.db);
+  LedgerLine("P1")
+      .Doc("RC", "R0002")
+      .Date("20240504")
+      .Receipt(4)
+      .Amount(40)
+      .Elements(40)
+      .Warehouse("W9")
+      .Text("n-R0002")
+      .Put(m.db);
+  LedgerLine("P1").Doc("RC", "R0003").Date("20240430").Receipt(4).Amount(40).Elements(40).Text("n-R0003").Put(m.db);
+  LedgerLine("P1").Doc("RC", "R0004").Date("20240601").Receipt(4).Amount(40).Elements(40).Text("n-R0004").Put(m.db);
+  LedgerLine("P1").Doc("XX", "R0005").Date("20240505").Receipt(4).Amount(40).Elements(40).Text("n-R0005").Put(m.db);
+  LedgerLine("P2").Doc("RC", "R0006").Date("20240505").Receipt(4).Amount(40).Elements(40).Text("n-R0006").Put(m.db);
 
   const Variant r = Cost("P1");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
@@ -217,9 +215,9 @@ TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNex
 }
 
 TEST_F(FifoMonthEndCostTest, WithFlagBOtherThanYNoLayerOfTheNextMonthIsWritten) {
-  Item("P1");
-  Layer("P1", "202405", "20240420         0001", 10, 100, 80, 20);
-  Line("P1", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 60});
+  ItemRow("P1").Kind("3").Unit("").Put(m.db);
+  LeftLayer("P1", "202405", "20240420         0001").Opening(10, 100).OpeningElements(80, 20).Put(m.db);
+  LedgerLine("P1").Doc("RC", "R0001").Date("20240503").Receipt(5).Amount(60).Elements(60).Text("n-R0001").Put(m.db);
   const Variant r = Cost("P1", "202405", "", "N");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Committed("SELECT LF002 FROM INVLF WHERE LF001 = 'P1' ORDER BY LF002, LF005"),
@@ -230,9 +228,9 @@ TEST_F(FifoMonthEndCostTest, WithFlagBOtherThanYNoLayerOfTheNextMonthIsWritten) 
 // The month after December is January of the next year: a line dated
 // 2025-01-01 is not December's, and the carried layer belongs to 202501.
 TEST_F(FifoMonthEndCostTest, DecemberCarriesIntoJanuaryOfTheNextYear) {
-  Item("D1");
-  Line("D1", {.type = "RC", .doc = "R0001", .date = "20241231", .qty = 2, .amount = 8, .e1 = 8});
-  Line("D1", {.type = "RC", .doc = "R0002", .date = "20250101", .qty = 3, .amount = 9, .e1 = 9});
+  ItemRow("D1").Kind("3").Unit("").Put(m.db);
+  LedgerLine("D1").Doc("RC", "R0001").Date("20241231").Receipt(2).Amount(8).Elements(8).Text("n-R0001").Put(m.db);
+  LedgerLine("D1").Doc("RC", "R0002").Date("20250101").Receipt(3).Amount(9).Elements(9).Text("n-R0002").Put(m.db);
   const Variant r = Cost("D1", "202412");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Committed("SELECT LF002, LF005, LF003, LF008 FROM INVLF WHERE LF001 = 'D1' ORDER BY LF002"),
@@ -243,9 +241,9 @@ TEST_F(FifoMonthEndCostTest, DecemberCarriesIntoJanuaryOfTheNextYear) {
 // A receipt with nothing in it (quantity and amounts 0) is not stored; one
 // with an amount but no quantity still is (an open layer).
 TEST_F(FifoMonthEndCostTest, AReceiptWithNothingLeftIsNotStored) {
-  Item("Z1");
-  Line("Z1", {.type = "RC", .doc = "R0001", .date = "20240503"});
-  Line("Z1", {.type = "RC", .doc = "R0002", .date = "20240504", .amount = 5, .e2 = 5});
+  ItemRow("Z1").Kind("3").Unit("").Put(m.db);
+  LedgerLine("Z1").Doc("RC", "R0001").Date("20240503").Receipt(0).Text("n-R0001").Put(m.db);
+  LedgerLine("Z1").Doc("RC", "R0002").Date("20240504").Receipt(0).Amount(5).Elements(0, 5).Text("n-R0002").Put(m.db);
   const Variant r = Cost("Z1", "202405", "", "N");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Layers("Z1"), Rows{"202405|20240504         0001|0|0||0|5|0|5|20240504||0|0"});
@@ -257,13 +255,13 @@ TEST_F(FifoMonthEndCostTest, AReceiptWithNothingLeftIsNotStored) {
 // runs out of queue and its shortage note shows which write-off ran (the
 // no-cost one reports an amount).
 TEST_F(FifoMonthEndCostTest, CategoriesOfSignedLinesCountByTheSignOfLA005) {
-  Type("A8", "2", "58");
-  Type("B8", "1", "58");
-  Type("A2", "3", "42");
-  Type("A9", "1", "29");
-  Type("B9", "2", "29");
-  Type("A3", "2", "43");
-  Type("A4", "1", "28");
+  DocType("A8", "58", "2").Put(m.db);
+  DocType("B8", "58", "1").Put(m.db);
+  DocType("A2", "42", "3").Put(m.db);
+  DocType("A9", "29", "1").Put(m.db);
+  DocType("B9", "29", "2").Put(m.db);
+  DocType("A3", "43", "2").Put(m.db);
+  DocType("A4", "28", "1").Put(m.db);
   enum Role { kLayer, kCostIssue, kNoCostIssue, kNone };
   struct Case {
     const char* type;
@@ -281,9 +279,17 @@ TEST_F(FifoMonthEndCostTest, CategoriesOfSignedLinesCountByTheSignOfLA005) {
   for (const Case& c : cases) {
     const std::string item = "C" + std::to_string(++n);
     SCOPED_TRACE(item + " " + c.type + " " + std::to_string(c.dir) + " " + c.wh);
-    Item(item);
-    Line(item, {.type = c.type, .doc = "D" + item, .date = "20240510", .dir = c.dir, .qty = 2, .amount = 6,
-                .e1 = 6, .wh = c.wh});
+    ItemRow(item).Kind("3").Unit("").Put(m.db);
+    LedgerLine(item)
+        .Doc(c.type, "D" + item)
+        .Date("20240510")
+        .Dir(c.dir)
+        .Qty(2)
+        .Amount(6)
+        .Elements(6)
+        .Warehouse(c.wh)
+        .Text("n-D" + item)
+        .Put(m.db);
     const Variant r = Cost(item, "202405", "", "N");
     const Rows layers = Layers(item);
     const Rows shortage = Committed("SELECT LG019 FROM INVLG WHERE LG001 = '" + item + "'");
@@ -327,11 +333,11 @@ TEST_F(FifoMonthEndCostTest, EndingUnitCostsCountThePackingUnitQuantity) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    Item(c.item, "3", "Y", c.unit);
+    ItemRow(c.item).Kind("3").Unit(c.unit).Put(m.db);
     if (std::string(c.unit) != "") {
       m.db.Insert("INVMD", {{"MD001", c.item}, {"MD002", c.unit}, {"MD003", c.md003}, {"MD004", c.md004}});
     }
-    Layer(c.item, "202405", "20240420         0001", 2.006, 50, 50, 0);
+    LeftLayer(c.item, "202405", "20240420         0001").Opening(2.006, 50).OpeningElements(50).Put(m.db);
     const Variant r = Cost(c.item, "202405", "", "N", c.sys024);
     ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
     EXPECT_NEAR(r[2].AsDouble(), c.cost, 1e-9);
@@ -361,17 +367,23 @@ TEST_F(FifoMonthEndCostTest, ConvertedAndStoredQuantitiesFollowTheUnitRatio) {
 // warehouse: R2 keeps its own amounts. R3's sale has amount 0: its elements
 // become 0, not empty. A second run gives the same.
 TEST_F(FifoMonthEndCostTest, ReturnsOfEarlierSalesTakeTheSaleUnitCost) {
-  Item("R");
-  Line("R", {.type = "S1", .doc = "S0001", .date = "20240420", .dir = -1, .qty = 10, .amount = 75, .e1 = 60,
-             .e2 = 15});
-  Line("R", {.type = "S1", .doc = "S0002", .date = "20240421", .dir = -1, .qty = 10, .amount = 90, .e1 = 90,
-             .wh = "W9"});
-  Line("R", {.type = "S1", .doc = "S0003", .date = "20240422", .dir = -1, .qty = 5});
+  ItemRow("R").Kind("3").Unit("").Put(m.db);
+  LedgerLine("R").Doc("S1", "S0001").Date("20240420").Issue(10).Amount(75).Elements(60, 15).Text("n-S0001").Put(m.db);
+  LedgerLine("R")
+      .Doc("S1", "S0002")
+      .Date("20240421")
+      .Issue(10)
+      .Amount(90)
+      .Elements(90)
+      .Warehouse("W9")
+      .Text("n-S0002")
+      .Put(m.db);
+  LedgerLine("R").Doc("S1", "S0003").Date("20240422").Issue(5).Text("n-S0003").Put(m.db);
   m.db.Exec("UPDATE INVLA SET LA012 = 7.5 WHERE LA007 = 'S0001'");
   m.db.Exec("UPDATE INVLA SET LA012 = 9 WHERE LA007 = 'S0002'");
-  Line("R", {.type = "RT", .doc = "R0001", .date = "20240510", .qty = 4, .amount = 1, .e1 = 1});
-  Line("R", {.type = "RT", .doc = "R0002", .date = "20240511", .qty = 2, .amount = 3, .e1 = 3});
-  Line("R", {.type = "RT", .doc = "R0003", .date = "20240512", .qty = 1, .amount = 9, .e1 = 9});
+  LedgerLine("R").Doc("RT", "R0001").Date("20240510").Receipt(4).Amount(1).Elements(1).Text("n-R0001").Put(m.db);
+  LedgerLine("R").Doc("RT", "R0002").Date("20240511").Receipt(2).Amount(3).Elements(3).Text("n-R0002").Put(m.db);
+  LedgerLine("R").Doc("RT", "R0003").Date("20240512").Receipt(1).Amount(9).Elements(9).Text("n-R0003").Put(m.db);
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
     m.db.Insert("COPTJ", {{"TJ001", "RT"}, {"TJ002", "R000" + n}, {"TJ003", "0001"}, {"TJ015", "S1"},
@@ -397,13 +409,29 @@ TEST_F(FifoMonthEndCostTest, ReturnsOfEarlierSalesTakeTheSaleUnitCost) {
 // Kind '4' costs one lot: only the lot's layers and receipts are queued,
 // and the clean-up leaves the other lot's rows alone.
 TEST_F(FifoMonthEndCostTest, TheLotFormWorksOnTheLotOnly) {
-  Item("L", "4");
-  Layer("L", "202405", "20240420         0001", 2, 20, 20, 0, "L1");
-  Layer("L", "202405", "20240421         0001", 3, 60, 60, 0, "L2");
-  Layer("L", "202406", "20240421         0001", 3, 60, 0, 0, "L2");
-  Layer("L", "202406", "STALE", 1, 1, 1, 0, "L1");
-  Line("L", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 2, .amount = 40, .e1 = 40, .lot = "L1"});
-  Line("L", {.type = "RC", .doc = "R0002", .date = "20240504", .qty = 5, .amount = 50, .e1 = 50, .lot = "L2"});
+  ItemRow("L").Kind("4").Unit("").Put(m.db);
+  LeftLayer("L", "202405", "20240420         0001").Opening(2, 20).OpeningElements(20).Lot("L1").Put(m.db);
+  LeftLayer("L", "202405", "20240421         0001").Opening(3, 60).OpeningElements(60).Lot("L2").Put(m.db);
+  LeftLayer("L", "202406", "20240421         0001").Opening(3, 60).Lot("L2").Put(m.db);
+  LeftLayer("L", "202406", "STALE").Opening(1, 1).OpeningElements(1).Lot("L1").Put(m.db);
+  LedgerLine("L")
+      .Doc("RC", "R0001")
+      .Date("20240503")
+      .Receipt(2)
+      .Amount(40)
+      .Elements(40)
+      .Lot("L1")
+      .Text("n-R0001")
+      .Put(m.db);
+  LedgerLine("L")
+      .Doc("RC", "R0002")
+      .Date("20240504")
+      .Receipt(5)
+      .Amount(50)
+      .Elements(50)
+      .Lot("L2")
+      .Text("n-R0002")
+      .Put(m.db);
   const Variant r = Cost("L", "202405", "L1");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Layers("L"), (Rows{
@@ -426,9 +454,9 @@ TEST_F(FifoMonthEndCostTest, TheLotFormWorksOnTheLotOnly) {
 // the status is "E". A second run leaves the one row; a shortage row of the
 // issue that the clean-up does not reach is updated, not doubled.
 TEST_F(FifoMonthEndCostTest, AShortageWritesOneRowCommitsAndAnswersE) {
-  Item("S");
-  Line("S", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5, .la022 = "Q"});
-  Line("S", {.type = "S1", .doc = "I0002", .date = "20240520", .dir = -1, .qty = 1});
+  ItemRow("S").Kind("3").Unit("").Put(m.db);
+  LedgerLine("S").Doc("S1", "I0001").Date("20240510").Issue(5).OrderKey("Q").Text("n-I0001").Put(m.db);
+  LedgerLine("S").Doc("S1", "I0002").Date("20240520").Issue(1).Text("n-I0002").Put(m.db);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const Variant r = Cost("S");
@@ -463,10 +491,10 @@ TEST_F(FifoMonthEndCostTest, AShortageWritesOneRowCommitsAndAnswersE) {
 // Costing the month again leaves what the first run left, and a run of an
 // earlier month removes what the later month added.
 TEST_F(FifoMonthEndCostTest, ARerunLeavesTheSameLayersAndWriteOffs) {
-  Item("P");
-  Layer("P", "202405", "20240420         0001", 10, 100, 80, 20);
-  Line("P", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 50, .e2 = 10});
-  Line("P", {.type = "RC", .doc = "R0002", .date = "20240603", .qty = 1, .amount = 6, .e1 = 6});
+  ItemRow("P").Kind("3").Unit("").Put(m.db);
+  LeftLayer("P", "202405", "20240420         0001").Opening(10, 100).OpeningElements(80, 20).Put(m.db);
+  LedgerLine("P").Doc("RC", "R0001").Date("20240503").Receipt(5).Amount(60).Elements(50, 10).Text("n-R0001").Put(m.db);
+  LedgerLine("P").Doc("RC", "R0002").Date("20240603").Receipt(1).Amount(6).Elements(6).Text("n-R0002").Put(m.db);
   // Write-offs of a former run: one of the month (removed with its element
   // rows), one of April (kept with its element rows).
   m.db.Insert("INVLG", {{"LG001", "P"}, {"LG002", "202405"}, {"LG003", "K5"}, {"LG004", "S1"}, {"LG005", "I5"},
@@ -521,13 +549,13 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
       {"transfer lines", "ALTER TABLE INVTA RENAME TO INVTA_X", "ALTER TABLE INVTA_X RENAME TO INVTA",
        "Step8: 更新调拨单的成本……", "E", "INVTA"},
   };
-  Item("F");
-  Line("F", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 5, .amount = 60, .e1 = 60});
-  Line("F", {.type = "RC", .doc = "R0002", .date = "20240504", .qty = 1, .amount = 6, .e1 = 6});
+  ItemRow("F").Kind("3").Unit("").Put(m.db);
+  LedgerLine("F").Doc("RC", "R0001").Date("20240503").Receipt(5).Amount(60).Elements(60).Text("n-R0001").Put(m.db);
+  LedgerLine("F").Doc("RC", "R0002").Date("20240504").Receipt(1).Amount(6).Elements(6).Text("n-R0002").Put(m.db);
   // A transfer line outside costing: Step 8 has work to do.
-  Line("F", {.type = "XX", .doc = "T0001", .date = "20240506", .dir = -1, .qty = 1});
+  LedgerLine("F").Doc("XX", "T0001").Date("20240506").Issue(1).Text("n-T0001").Put(m.db);
   m.db.Exec("UPDATE INVLA SET LA014 = '4', LA015 = 'N' WHERE LA007 = 'T0001'");
-  Layer("F", "202407", "LATER", 1, 1, 1, 0);
+  LeftLayer("F", "202407", "LATER").Opening(1, 1).OpeningElements(1).Put(m.db);
   const Rows before = Layers("F");
   auto onTheFile = [&](const char* sql) {
     sqlite3* raw = nullptr;
@@ -556,10 +584,10 @@ TEST_F(FifoMonthEndCostTest, AFailedStepRollsTheCallBack) {
 // takes both. The consumed opening layer stays with zero remaining values,
 // the consumed receipt is not stored, nothing is carried forward.
 TEST_F(FifoMonthEndCostTest, FullyConsumedLayers) {
-  Item("W");
-  Layer("W", "202405", "20240420         0001", 2, 20, 20, 0);
-  Line("W", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 3, .amount = 30, .e1 = 30});
-  Line("W", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5});
+  ItemRow("W").Kind("3").Unit("").Put(m.db);
+  LeftLayer("W", "202405", "20240420         0001").Opening(2, 20).OpeningElements(20).Put(m.db);
+  LedgerLine("W").Doc("RC", "R0001").Date("20240503").Receipt(3).Amount(30).Elements(30).Text("n-R0001").Put(m.db);
+  LedgerLine("W").Doc("S1", "I0001").Date("20240510").Issue(5).Text("n-I0001").Put(m.db);
   const Variant r = Cost("W");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
   EXPECT_EQ(Layers("W"), Rows{"202405|20240420         0001|2|20||0|0|0|0|20240420||20|0"});
@@ -572,9 +600,9 @@ TEST_F(FifoMonthEndCostTest, FullyConsumedLayers) {
 // A receipt of 3 worth 30 and an issue of 5: the take of 3 and the shortage
 // row of the 2 not covered are committed; the consumed receipt is not stored.
 TEST_F(FifoMonthEndCostTest, AShortageAfterTakesKeepsTheTakes) {
-  Item("W");
-  Line("W", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 3, .amount = 30, .e1 = 30});
-  Line("W", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5});
+  ItemRow("W").Kind("3").Unit("").Put(m.db);
+  LedgerLine("W").Doc("RC", "R0001").Date("20240503").Receipt(3).Amount(30).Elements(30).Text("n-R0001").Put(m.db);
+  LedgerLine("W").Doc("S1", "I0001").Date("20240510").Issue(5).Text("n-I0001").Put(m.db);
   const Variant r = Cost("W");
   EXPECT_EQ(r[0].AsString(), "E") << r[1].AsString();
   EXPECT_TRUE(Layers("W").empty());
@@ -585,11 +613,11 @@ TEST_F(FifoMonthEndCostTest, AShortageAfterTakesKeepsTheTakes) {
 }
 
 TEST_F(FifoMonthEndCostTest, ARerunWithIssuesLeavesTheSameRows) {
-  Item("W");
-  Layer("W", "202405", "20240420         0001", 4, 40, 40, 0);
-  Line("W", {.type = "RC", .doc = "R0001", .date = "20240503", .qty = 3, .amount = 36, .e1 = 36});
-  Line("W", {.type = "S1", .doc = "I0001", .date = "20240510", .dir = -1, .qty = 5});
-  Line("W", {.type = "N1", .doc = "I0002", .date = "20240511", .dir = -1, .qty = 1, .amount = 12, .e1 = 12});
+  ItemRow("W").Kind("3").Unit("").Put(m.db);
+  LeftLayer("W", "202405", "20240420         0001").Opening(4, 40).OpeningElements(40).Put(m.db);
+  LedgerLine("W").Doc("RC", "R0001").Date("20240503").Receipt(3).Amount(36).Elements(36).Text("n-R0001").Put(m.db);
+  LedgerLine("W").Doc("S1", "I0001").Date("20240510").Issue(5).Text("n-I0001").Put(m.db);
+  LedgerLine("W").Doc("N1", "I0002").Date("20240511").Issue(1).Amount(12).Elements(12).Text("n-I0002").Put(m.db);
   const Variant first = Cost("W");
   ASSERT_EQ(first[0].AsString(), "Y") << first[1].AsString();
   const Rows layers = Layers("W");
@@ -612,12 +640,30 @@ namespace {
 // same: a second item of the same shape brings no new statement text.
 TEST_F(FifoMonthEndCostTest, ASecondItemMakesNoStatementReadyAgain) {
   for (const char* item : {"A1", "A2"}) {
-    Item(item);
-    Layer(item, "202405", "20240420         0001", 2, 20, 20, 0);
-    Line(item, {.type = "RC", .doc = std::string("R") + item, .date = "20240503", .qty = 3, .amount = 30, .e1 = 30});
-    Line(item, {.type = "S1", .doc = std::string("I") + item, .date = "20240510", .dir = -1, .qty = 4});
-    Line(item, {.type = "N1", .doc = std::string("N") + item, .date = "20240511", .dir = -1, .qty = 1, .amount = 9,
-                .e1 = 9});
+    ItemRow(item).Kind("3").Unit("").Put(m.db);
+    LeftLayer(item, "202405", "20240420         0001").Opening(2, 20).OpeningElements(20).Put(m.db);
+    LedgerLine(item)
+        .Doc("RC", std::string("R") + item)
+        .Date("20240503")
+        .Receipt(3)
+        .Amount(30)
+        .Elements(30)
+        .Text(std::string("n-R") + item)
+        .Put(m.db);
+    LedgerLine(item)
+        .Doc("S1", std::string("I") + item)
+        .Date("20240510")
+        .Issue(4)
+        .Text(std::string("n-I") + item)
+        .Put(m.db);
+    LedgerLine(item)
+        .Doc("N1", std::string("N") + item)
+        .Date("20240511")
+        .Issue(1)
+        .Amount(9)
+        .Elements(9)
+        .Text(std::string("n-N") + item)
+        .Put(m.db);
   }
   ASSERT_EQ(Cost("A1")[0].AsString(), "Y");
   const auto prepared = m.dm.dbBatch->StatementPrepareCount();

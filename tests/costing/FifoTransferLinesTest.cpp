@@ -14,6 +14,7 @@
 #include "costing/QueryAssemble.h"
 #include "costing/QueryBankStatements.h"
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -31,43 +32,37 @@ class FifoTransferLinesTest : public ::testing::Test {
     Call().NextYM = "202406";
     Call().PriceDecimals = 4;
     Call().AmountDecimals = 2;
-    db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not counted
-    db.Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
-    db.Insert("CMSMQ", {{"MQ001", "X30"}, {"MQ003", "30"}, {"MQ062", "3"}});
-    db.Insert("CMSMQ", {{"MQ001", "M58"}, {"MQ003", "58"}, {"MQ062", "1"}});
-    db.Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}, {"MQ062", "3"}});
+    WarehouseRow("W1").Put(db);
+    WarehouseRow("W9").NotCounted().Put(db);  // not counted
+    DocType("I20", "20", "2").Put(db);
+    DocType("X30", "30", "3").Put(db);
+    DocType("M58", "58", "1").Put(db);
+    DocType("T12", "12", "3").Put(db);
   }
 
-  // A ledger line; amounts are LA017..LA020.
-  void Line(const std::string& type, const std::string& doc, const std::string& seq, int dir,
-            const std::string& date, double qty, std::vector<double> amounts = {0, 0, 0, 0},
-            const std::string& lot = "", const std::string& warehouse = "W1", const std::string& item = "P1") {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
-                        {"LA008", seq}, {"LA009", warehouse}, {"LA011", qty}, {"LA016", lot},
-                        {"LA017", amounts[0]}, {"LA018", amounts[1]}, {"LA019", amounts[2]},
-                        {"LA020", amounts[3]}, {"LA013", amounts[0] + amounts[1] + amounts[2] + amounts[3]}});
-  }
   // A transfer line outside costing (both directions of the move) and its
   // document line.
   void Transfer(const std::string& doc, const std::string& seq, const std::string& date, double qty,
                 const std::string& lot = "", const std::string& unit = "") {
     for (int dir : {-1, 1}) {
-      db.Insert("INVLA", {{"LA001", "P1"}, {"LA004", date}, {"LA005", dir}, {"LA006", "T12"}, {"LA007", doc},
-                          {"LA008", seq}, {"LA009", "W1"}, {"LA011", qty}, {"LA014", "4"}, {"LA015", "N"},
-                          {"LA016", lot}, {"LA012", 7}, {"LA013", 77}});
+      LedgerLine("P1")
+          .Doc("T12", doc)
+          .Seq(seq)
+          .Date(date)
+          .Dir(dir)
+          .Qty(qty)
+          .IssueType("4")
+          .Code("N")
+          .Lot(lot)
+          .UnitCost(7)
+          .Amount(77)
+          .Put(db);
     }
     db.Insert("INVTB", {{"TB001", "T12"}, {"TB002", doc}, {"TB003", seq}, {"TB004", "P1"}, {"TB007", qty},
                         {"TB010", 9}, {"TB011", 99}, {"TB014", lot}, {"TB020", unit}});
   }
   void Header(const std::string& doc, double total = 0) {
     db.Insert("INVTA", {{"TA001", "T12"}, {"TA002", doc}, {"TA012", total}});
-  }
-  void Layer(const std::string& key, const std::string& ym, const std::string& lot, double qty,
-             std::vector<double> amounts, const std::string& item = "P1") {
-    db.Insert("INVLF", {{"LF001", item}, {"LF002", ym}, {"LF005", key}, {"LF007", lot}, {"LF008", qty},
-                        {"LF010", amounts[0]}, {"LF011", amounts[1]}, {"LF012", amounts[2]},
-                        {"LF013", amounts[3]}});
   }
   std::string Row(const std::string& sql) {
     const auto rows = db.Rows(sql);
@@ -104,7 +99,7 @@ class FifoTransferLinesTest : public ::testing::Test {
 // Without a transfer line of the month the step ends after its first
 // statement: the later ones would fail on the missing document table.
 TEST_F(FifoTransferLinesTest, WithoutTransferLinesNothingElseRuns) {
-  Line("I20", "I1", "0001", -1, "20240503", 2, {8, 0, 0, 0});
+  LedgerLine("P1").Doc("I20", "I1").Date("20240503").Issue(2).ElementsAndAmount(8).Put(db);
   Transfer("TA", "0001", "20240610", 1);  // next month
   db.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T12"}, {"LA007", "TY"},
                       {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1}, {"LA014", "4"}, {"LA015", "Y"}});
@@ -124,9 +119,9 @@ TEST_F(FifoTransferLinesTest, WithoutTransferLinesNothingElseRuns) {
 // 8.02, TB010 8.02 / 2.5 = 3.208; a line of quantity 0 costs 0. The header
 // total adds every line of the document, another item's line too.
 TEST_F(FifoTransferLinesTest, TheLastIssueCostsTheLinesAndTheirDocuments) {
-  Line("I20", "I1", "0001", -1, "20240503", 2, {8, 2, 0, 0});
-  Line("I20", "I2", "0001", -1, "20240510", 3, {10, 0, 0, 2});
-  Line("I20", "I3", "0001", -1, "20240611", 3, {99, 0, 0, 0});  // next month
+  LedgerLine("P1").Doc("I20", "I1").Date("20240503").Issue(2).ElementsAndAmount(8, 2).Put(db);
+  LedgerLine("P1").Doc("I20", "I2").Date("20240510").Issue(3).ElementsAndAmount(10, 0, 0, 2).Put(db);
+  LedgerLine("P1").Doc("I20", "I3").Date("20240611").Issue(3).ElementsAndAmount(99).Put(db);  // next month
   Header("TR1");
   Transfer("TR1", "0001", "20240520", 1.5);
   db.Insert("INVTB", {{"TB001", "T12"}, {"TB002", "TR1"}, {"TB003", "0002"}, {"TB004", "Q9"}, {"TB011", 7}});
@@ -156,7 +151,7 @@ TEST_F(FifoTransferLinesTest, TheLastIssueCostsTheLinesAndTheirDocuments) {
 // An issue of 3 units worth 10: u = 3.33333333 (eight decimals in INVLA);
 // the document line rounds to four decimals: 10 / 3 = 3.3333.
 TEST_F(FifoTransferLinesTest, TheLineKeepsTheUnroundedUnitCostAndTheDocumentRoundsIt) {
-  Line("I20", "I1", "0001", -1, "20240503", 3, {10, 0, 0, 0});
+  LedgerLine("P1").Doc("I20", "I1").Date("20240503").Issue(3).ElementsAndAmount(10).Put(db);
   Header("TR1");
   Transfer("TR1", "0001", "20240520", 3);
   ASSERT_TRUE(Call().TransferLinesInline()) << Call().Log;
@@ -197,8 +192,16 @@ TEST_F(FifoTransferLinesTest, OnlyACostTakingIssueOfTheMonthIsTheLastIssue) {
     SCOPED_TRACE(c.name);
     const std::string doc = "C" + std::to_string(++n);
     db.Exec("DELETE FROM INVLA");
-    Line("I20", "BASE", "0001", -1, "20240503", 2, {8, 0, 0, 0}, "A");
-    Line(c.type, doc, "0001", c.dir, "20240520", c.qty, {c.qty * 10, 0, 0, 0}, c.lot, c.warehouse);
+    LedgerLine("P1").Doc("I20", "BASE").Date("20240503").Issue(2).ElementsAndAmount(8).Lot("A").Put(db);
+    LedgerLine("P1")
+        .Doc(c.type, doc)
+        .Date("20240520")
+        .Dir(c.dir)
+        .Qty(c.qty)
+        .ElementsAndAmount(c.qty * 10)
+        .Lot(c.lot)
+        .Warehouse(c.warehouse)
+        .Put(db);
     Transfer("TR" + doc, "0001", "20240525", 1, "A");
     Call().Lot = c.callLot;
     ASSERT_TRUE(Call().TransferLinesInline()) << Call().Log;
@@ -212,13 +215,13 @@ TEST_F(FifoTransferLinesTest, OnlyACostTakingIssueOfTheMonthIsTheLastIssue) {
 // keep their cost. Another month's and another item's layers count for
 // nothing.
 TEST_F(FifoTransferLinesTest, WithoutALastIssueTheLotLayersAverageCostsTheLines) {
-  Layer("K1", "202405", "A", 4, {8, 4, 0, 0});
-  Layer("K2", "202405", "A", 6, {12, 0, 0, 0});
-  Layer("K3", "202404", "A", 100, {1000, 0, 0, 0});
-  Layer("K4", "202405", "A", 100, {1000, 0, 0, 0}, "P2");
-  Layer("K5", "202405", "B", 2, {5, 0, 0, 0});
-  Layer("K6", "202405", "B", -2, {0, 0, 0, 0});
-  Line("X30", "X1", "0001", -1, "20240503", 2, {8, 0, 0, 0}, "A");  // takes no cost
+  FifoLayer("P1", "202405", "K1").Lot("A").Remaining(4).RemainingElements(8, 4).Put(db);
+  FifoLayer("P1", "202405", "K2").Lot("A").Remaining(6).RemainingElements(12).Put(db);
+  FifoLayer("P1", "202404", "K3").Lot("A").Remaining(100).RemainingElements(1000).Put(db);
+  FifoLayer("P2", "202405", "K4").Lot("A").Remaining(100).RemainingElements(1000).Put(db);
+  FifoLayer("P1", "202405", "K5").Lot("B").Remaining(2).RemainingElements(5).Put(db);
+  FifoLayer("P1", "202405", "K6").Lot("B").Remaining(-2).Put(db);
+  LedgerLine("P1").Doc("X30", "X1").Date("20240503").Issue(2).ElementsAndAmount(8).Lot("A").Put(db);  // takes no cost
   Header("TR1");
   Transfer("TR1", "0001", "20240520", 5, "A");
   Transfer("TR1", "0002", "20240520", 1, "B");
@@ -234,8 +237,8 @@ TEST_F(FifoTransferLinesTest, WithoutALastIssueTheLotLayersAverageCostsTheLines)
 
 // The by-lot form costs the lot's lines only.
 TEST_F(FifoTransferLinesTest, TheLotFormCostsOnlyTheLotsLines) {
-  Layer("K1", "202405", "A", 10, {20, 4, 0, 0});
-  Layer("K2", "202405", "D", 1, {3, 0, 0, 0});
+  FifoLayer("P1", "202405", "K1").Lot("A").Remaining(10).RemainingElements(20, 4).Put(db);
+  FifoLayer("P1", "202405", "K2").Lot("D").Remaining(1).RemainingElements(3).Put(db);
   Header("TR1");
   Transfer("TR1", "0001", "20240520", 5, "A");
   Transfer("TR1", "0002", "20240520", 1, "D");
@@ -286,8 +289,8 @@ TEST_F(FifoTransferLinesTest, AFailingStatementGivesStatusEAndItsText) {
     failing.YM = "202405";
     failing.NextYM = "202406";
     failing.Log = "Step8: 更新调拨单的成本……";
-    fresh.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    fresh.Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    WarehouseRow("W1").Put(fresh);
+    DocType("I20", "20", "2").Put(fresh);
     if (c.withIssue) {
       fresh.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240503"}, {"LA005", -1}, {"LA006", "I20"},
                              {"LA007", "I1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 2}, {"LA017", 8}});

@@ -18,6 +18,7 @@
 #include "costing/FifoCostCall.h"
 #include "costing/QueryAssemble.h"
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -86,10 +87,16 @@ class FifoWriteOffIssueTest : public ::testing::Test {
     i.MQ003 = mq003;
     i.MQ062 = "2";
     i.Elements = elements;
-    inst.Db().Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240510"}, {"LA005", dir}, {"LA006", type},
-                               {"LA007", doc}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty},
-                               {"LA012", 9.5}, {"LA013", 99 + elements[0]}, {"LA017", elements[0]},
-                               {"LA018", 99}, {"LA022", la022}});
+    LedgerLine("P1")
+        .Doc(type, doc)
+        .Date("20240510")
+        .Dir(dir)
+        .Qty(qty)
+        .UnitCost(9.5)
+        .Amount(99 + elements[0])
+        .Elements(elements[0], 99)
+        .OrderKey(la022)
+        .Put(inst.Db());
   }
 
   // Every row of an MS SQL select on the module's connection, columns
@@ -382,10 +389,16 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryRepricesItsQueuedReturns) {
   }
   inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", "RET3"}, {"TJ003", "0001"}, {"TJ015", "S1"},
                              {"TJ016", "D2"}, {"TJ017", "0001"}});
+  // A return line of no warehouse, its unit cost its amount over its quantity.
   auto returnLine = [&](const char* doc, const char* date, double qty, double a, double b) {
-    inst.Db().Insert("INVLA", {{"LA001", "P1"}, {"LA004", date}, {"LA005", 1}, {"LA006", "R1"}, {"LA007", doc},
-                               {"LA008", "0001"}, {"LA011", qty}, {"LA012", (a + b) / qty}, {"LA013", a + b},
-                               {"LA017", a}, {"LA018", b}});
+    LedgerLine("P1")
+        .Doc("R1", doc)
+        .Date(date)
+        .Receipt(qty)
+        .UnitCost((a + b) / qty)
+        .ElementsAndAmount(a, b)
+        .Without("LA009")
+        .Put(inst.Db());
   };
   returnLine("RET1", "20240502", 2, 20, 10);
   returnLine("RET2", "20240315", 1, 0, 0);

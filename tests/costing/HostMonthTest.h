@@ -1,13 +1,14 @@
 #pragma once
 // The fixture of costing runs through the host program: an installation
 // (CostingInstallation) with the counted warehouse W1 and the document types
-// R10 (a receipt) and I20 (an issue that takes cost), and helpers for items,
-// ledger lines of December 2026 and reading rows back.
+// R10 (a receipt) and I20 (an issue that takes cost), and readers of rows;
+// the tests put their items and ledger lines in with CompanyRows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 #include "tests/costing/HostCostingRun.h"
 
@@ -16,24 +17,12 @@ class HostMonthTest : public ::testing::Test {
   explicit HostMonthTest(const std::string& hint) : install(hint) {}
 
   void SetUp() override {
-    Db().Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
-    Db().Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+    WarehouseRow("W1").Put(Db());
+    DocType("R10", "10", "1").Put(Db());
+    DocType("I20", "20", "2").Put(Db());
   }
 
   TestCompanyDb& Db() { return install.Db(); }
-
-  void Item(const std::string& item, const std::string& kind) {
-    Db().Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "PCS"}});
-  }
-  // A ledger line of December 2026 at W1 and the location `lineLocation`.
-  void Line(const std::string& item, const std::string& type, const std::string& doc, int dir, double qty,
-            double amount, const std::string& lot = "", const std::string& day = "05") {
-    Db().Insert("INVLA", {{"LA001", item}, {"LA004", "202612" + day}, {"LA005", dir}, {"LA006", type},
-                          {"LA007", doc}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", qty}, {"LA016", lot},
-                          {"LA017", amount}, {"LA013", amount}, {"LA015", dir > 0 ? "Y" : "N"},
-                          {"LA023", lineLocation}});
-  }
 
   // Every row of a SELECT, its values joined by '|' (NULL as "null").
   std::vector<std::string> Rows(const std::string& sql) {
@@ -52,5 +41,4 @@ class HostMonthTest : public ::testing::Test {
   }
 
   CostingInstallation install;
-  std::string lineLocation;
 };

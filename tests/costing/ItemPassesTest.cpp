@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -62,9 +63,9 @@ class ItemPassesTest : public ::testing::Test {
     dm.DatabaseName = "CO01";
     dm.CompanyID = "C01";
     dm.UserID = "U01";
-    db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
-    db.Insert("CMSMQ", {{"MQ001", "BOM"}, {"MQ003", "42"}});
+    WarehouseRow("W1").Put(db);
+    WarehouseRow("W9").NotCounted().Put(db);  // not costed
+    DocType("BOM", "42", "").Put(db);
   }
 
   // The state a passed check, a completed preparation and BatchStart leave.
@@ -84,25 +85,24 @@ class ItemPassesTest : public ::testing::Test {
     dm.ApplyOwnerPrefix("qryMain");
   }
 
-  void Item(const std::string& item, const std::string& kind, std::vector<std::string> lots = {}) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}, {"MB072", "BOX"}});
-    for (const std::string& lot : lots) db.Insert("INVME", {{"ME001", item}, {"ME002", lot}});
-  }
-
   // A counted document of product dated date, with its product line.
   void Bom(const std::string& number, const std::string& product, const std::string& date, double qty,
            double extra = 0) {
     db.Insert("BOMTD", {{"TD001", "BOM"}, {"TD002", number}, {"TD003", date}, {"TD004", product},
                         {"TD007", qty}, {"TD008", extra}, {"TD012", "Y"}});
-    db.Insert("INVLA", {{"LA001", product}, {"LA004", date}, {"LA005", 1}, {"LA006", "BOM"}, {"LA007", number},
-                        {"LA008", "0000"}, {"LA009", "W1"}, {"LA011", qty}});
+    LedgerLine(product).Doc("BOM", number).Seq("0000").Date(date).Receipt(qty).Put(db);
   }
 
   void Component(const std::string& number, const std::string& line, const std::string& date,
                  std::vector<double> costs, const std::string& warehouse = "W1") {
-    db.Insert("INVLA", {{"LA001", "RAW"}, {"LA004", date}, {"LA005", -1}, {"LA006", "BOM"}, {"LA007", number},
-                        {"LA008", line}, {"LA009", warehouse}, {"LA011", 1}, {"LA017", costs[0]},
-                        {"LA018", costs[1]}, {"LA019", costs[2]}, {"LA020", costs[3]}});
+    LedgerLine("RAW")
+        .Doc("BOM", number)
+        .Seq(line)
+        .Date(date)
+        .Issue(1)
+        .Elements(costs[0], costs[1], costs[2], costs[3])
+        .Warehouse(warehouse)
+        .Put(db);
   }
 
   // LA012|LA013|LA017|LA018|LA019|LA020 of the document's product line.
@@ -122,13 +122,13 @@ class ItemPassesTest : public ::testing::Test {
 using Calls = std::vector<std::string>;
 
 TEST_F(ItemPassesTest, ByKindRunsEachKindsRoutineAndSkipsAnItemsRepeatedLotRows) {
-  Item("A", "2", {"L1", "L2"});
-  Item("B", "3", {"L1", "L2", "L3"});
-  Item("C", "4", {"L1", "L2", "L3"});
-  Item("D", "5", {"L1", "L2"});
-  Item("E", "1");
-  Item("P", "3", {"L1", "L2"});  // the product of a counted document of the period
-  Item("Q", "2");                // the product of a document that does not count
+  ItemRow("A").Kind("2").Lots({"L1", "L2"}).Put(db);
+  ItemRow("B").Kind("3").Lots({"L1", "L2", "L3"}).Put(db);
+  ItemRow("C").Kind("4").Lots({"L1", "L2", "L3"}).Put(db);
+  ItemRow("D").Kind("5").Lots({"L1", "L2"}).Put(db);
+  ItemRow("E").Kind("1").Put(db);
+  ItemRow("P").Kind("3").Lots({"L1", "L2"}).Put(db);  // the product of a counted document of the period
+  ItemRow("Q").Kind("2").Put(db);                     // the product of a document that does not count
   Bom("0001", "P", "20261115", 1);
   db.Insert("BOMTD", {{"TD001", "BOM"}, {"TD002", "0002"}, {"TD003", "20261116"}, {"TD004", "Q"}, {"TD012", "N"}});
   Accept("2", "202611", "1", "202611");
@@ -145,8 +145,8 @@ TEST_F(ItemPassesTest, ByKindRunsEachKindsRoutineAndSkipsAnItemsRepeatedLotRows)
 }
 
 TEST_F(ItemPassesTest, LotAverageThatFailsCountsARollbackAndTheRunGoesOn) {
-  Item("D", "5", {"L1", "L2"});
-  Item("F", "3");
+  ItemRow("D").Kind("5").Lots({"L1", "L2"}).Put(db);
+  ItemRow("F").Kind("3").Put(db);
   Accept("2", "202611", "1", "202611");
   dm.lotAnswer = false;
 
@@ -158,8 +158,8 @@ TEST_F(ItemPassesTest, LotAverageThatFailsCountsARollbackAndTheRunGoesOn) {
 }
 
 TEST_F(ItemPassesTest, PerLineRunsEveryRowInTheUnitTransactionAndSetsTheSixStatements) {
-  Item("A", "2", {"L1", "L2"});  // two rows: both run on the line-by-line path
-  Item("P", "1");
+  ItemRow("A").Kind("2").Lots({"L1", "L2"}).Put(db);  // two rows: both run on the line-by-line path
+  ItemRow("P").Kind("1").Put(db);
   Bom("0001", "P", "20261210", 1);  // a later month's product: left to the second pass
   Accept("3", "202611", "1", "202612");
 
@@ -200,22 +200,20 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
     PassProbe probe;
     ConnectToCompanyDb(probe, fresh.Path());
     probe.DatabaseName = "CO01";
-    fresh.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    fresh.Insert("CMSMQ", {{"MQ001", "BOM"}});
+    WarehouseRow("W1").Put(fresh);
+    DocType("BOM", "", "").Put(fresh);
     // B is a unit of kind 2 in the period; in the month loop, whose lists
     // hold FIFO items only, it is of kind 3.
     for (const char* item : {"A", "B", "C"}) {
       const std::string kind = std::string(item) == "B" && std::string(c.range) == "1" ? "2" : "3";
-      fresh.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}});
+      ItemRow(item).Kind(kind).Unit("").Put(fresh);
     }
     // A document whose roll-up would write its product line.
     fresh.Insert("BOMTD", {{"TD001", "BOM"}, {"TD002", "0001"}, {"TD003", "20261120"}, {"TD004", "Z"},
                            {"TD007", 1}, {"TD012", "Y"}});
-    fresh.Insert("INVMB", {{"MB001", "Z"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "1"}});
-    fresh.Insert("INVLA", {{"LA001", "Z"}, {"LA004", "20261120"}, {"LA006", "BOM"}, {"LA007", "0001"},
-                           {"LA008", "0000"}, {"LA009", "W1"}});
-    fresh.Insert("INVLA", {{"LA001", "RAW"}, {"LA004", "20261120"}, {"LA005", -1}, {"LA006", "BOM"},
-                           {"LA007", "0001"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA017", 5}});
+    ItemRow("Z").Kind("1").Unit("").Put(fresh);
+    LedgerLine("Z").Doc("BOM", "0001").Seq("0000").Date("20261120").Put(fresh);
+    LedgerLine("RAW").Doc("BOM", "0001").Date("20261120").Dir(-1).Elements(5).Put(fresh);
     probe.ValidateOk = true;
     probe.CostMethod = c.method;
     probe.PeriodYM = std::string("202611");
@@ -258,7 +256,7 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
 // fails (the items of a pass commit together), and the failed item's own work is
 // rolled back; a second connection sees exactly that.
 TEST_F(ItemPassesTest, ItemsBeforeAFailedOneStayCommittedAndTheFailedOneIsRolledBack) {
-  for (const char* item : {"A", "B", "C"}) Item(item, "2");
+  for (const char* item : {"A", "B", "C"}) ItemRow(item).Kind("2").Put(db);
   Accept("3", "202611", "1", "202611");
   dm.writeMonthRow = true;
   dm.failItem = "B";
@@ -280,7 +278,7 @@ TEST_F(ItemPassesTest, ItemsBeforeAFailedOneStayCommittedAndTheFailedOneIsRolled
 // lines in costed warehouses, the additional cost on the labour element and
 // the total, the unit cost per (converted) product quantity.
 TEST_F(ItemPassesTest, RollUpGivesEachProductLineItsComponentsAndTheAdditionalCost) {
-  Item("P", "3");
+  ItemRow("P").Kind("3").Put(db);
   Bom("0001", "P", "20261110", 4, 100);
   Component("0001", "0001", "20261110", {4, 20, 10, 40});
   Component("0001", "0002", "20261111", {6, 0, 20, 0});
@@ -302,7 +300,7 @@ TEST_F(ItemPassesTest, RollUpGivesEachProductLineItsComponentsAndTheAdditionalCo
 }
 
 TEST_F(ItemPassesTest, RollUpDividesByThePackingQuantityUnderTheConversionSwitch) {
-  Item("P", "3");
+  ItemRow("P").Kind("3").Put(db);
   db.Insert("INVMD", {{"MD001", "P"}, {"MD002", "BOX"}, {"MD003", 500}, {"MD004", 1}});
   Bom("0001", "P", "20261110", 2.5, 0);  // 2 boxes and 500 of 500 pieces: 3
   Component("0001", "0001", "20261110", {100, 0, 0, 0});
@@ -317,7 +315,7 @@ TEST_F(ItemPassesTest, RollUpDividesByThePackingQuantityUnderTheConversionSwitch
 // A document that cannot be written rolls the whole roll-up back: the
 // document written before it keeps its old values.
 TEST_F(ItemPassesTest, AFailedRollUpRollsBackEveryDocumentAndSaysWhich) {
-  Item("P", "3");
+  ItemRow("P").Kind("3").Put(db);
   Bom("0001", "P", "20261110", 1);
   Component("0001", "0001", "20261110", {1, 1, 1, 1});
   Bom("0002", "P", "20261111", 1);
@@ -364,11 +362,11 @@ TEST_F(ItemPassesTest, MonthLoopCostsTheLaterMonthsAcrossDecember) {
     db.Exec("DELETE FROM INVME");
     db.Exec("DELETE FROM BOMTD");
     db.Exec("DELETE FROM INVLA");
-    Item("F", "3");
-    Item("G", "4", {"L1"});
-    Item("L", "5");  // kind 5: nothing in the later months
-    Item("W", "2");  // kind 2: not in the later months' lists
-    Item("P", "3");
+    ItemRow("F").Kind("3").Put(db);
+    ItemRow("G").Kind("4").Lots({"L1"}).Put(db);
+    ItemRow("L").Kind("5").Put(db);  // kind 5: nothing in the later months
+    ItemRow("W").Kind("2").Put(db);  // kind 2: not in the later months' lists
+    ItemRow("P").Kind("3").Put(db);
     Bom("0001", "P", "20261205", 1);  // P is a product in December only
     Component("0001", "0001", "20261205", {3, 0, 0, 0});
     Accept("2", "202611", c.range, c.latest);

@@ -14,6 +14,7 @@
 #include "costing/LotAvgCostItem.h"
 #include "costing/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -28,28 +29,6 @@ class LotAvgCostItemTest : public ::testing::Test {
     dm.LotQueries->PrepareQueries("##PNYJQ_TempA_lot_test");
   }
 
-  void Item(const std::string& item, std::vector<std::string> lots, std::vector<double> std = {0, 0, 0, 0}) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "5"}, {"MB072", "BOX"},
-                        {"MB057", std[0]}, {"MB058", std[1]}, {"MB059", std[2]}, {"MB060", std[3]}});
-    for (const std::string& lot : lots) db.Insert("INVME", {{"ME001", item}, {"ME002", lot}});
-  }
-  // A lot's month row: opening quantity, value, element amounts A and B,
-  // and the four element unit costs (LN011 their sum).
-  void LotRow(const std::string& item, const std::string& lot, const std::string& ym, double qty, double value,
-              double a, double b, std::vector<double> unit = {0, 0, 0, 0}) {
-    db.Insert("INVLN", {{"LN001", item}, {"LN002", lot}, {"LN003", ym}, {"LN004", qty}, {"LN005", value},
-                        {"LN007", a}, {"LN008", b}, {"LN011", unit[0] + unit[1] + unit[2] + unit[3]},
-                        {"LN012", unit[0]}, {"LN013", unit[1]}, {"LN014", unit[2]}, {"LN015", unit[3]}});
-  }
-  // A ledger line identified by its document number (type T1 unless given);
-  // LA013 is the sum of the element amounts.
-  void Line(const std::string& item, const std::string& lot, const std::string& doc, const std::string& date,
-            int dir, const std::string& warehouse, double qty, const std::string& code, double la017 = 0,
-            double la018 = 0, const std::string& type = "T1") {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", warehouse}, {"LA011", qty}, {"LA015", code}, {"LA016", lot},
-                        {"LA017", la017}, {"LA018", la018}, {"LA013", la017 + la018}});
-  }
   bool Cost(const std::string& item) { return dm.RunLotAvgCostItem(item); }
 
   // LA012|LA013|LA017|LA018|LA019|LA020 of a line.
@@ -80,20 +59,50 @@ class LotAvgCostItemTest : public ::testing::Test {
 // lines of other months are left alone, and so are its issue lines of an
 // uncosted warehouse (an issue of 77 + 7 keeps its costs).
 TEST_F(LotAvgCostItemTest, EachLotTakesItsOwnAverageThatPricesItsIssueLines) {
-  Item("L1", {"A", "B", "C"}, {1, 1, 1, 1});
-  LotRow("L1", "A", "202405", 10, 120, 100, 20);
-  Line("L1", "A", "RA", "20240503", 1, "W1", 6, "Y", 30, 4);
-  Line("L1", "A", "R9", "20240504", 1, "W9", 10, "Y", 1000);  // uncosted warehouse
-  Line("L1", "A", "RR", "20240505", 1, "W1", 10, "R", 900);   // not a cost-taking receipt of a lot
-  Line("L1", "A", "IA", "20240510", -1, "W1", 4, "N");
-  Line("L1", "A", "Ir", "20240511", 1, "W1", 2, "r");
-  Line("L1", "A", "I9", "20240512", -1, "W9", 3, "N", 77, 7);
-  Line("L1", "A", "IJ", "20240601", -1, "W1", 1, "N", 55);
-  Line("L1", "A", "IP", "20240430", -1, "W1", 1, "N", 44);
-  Line("L1", "B", "RB", "20240502", 1, "W1", 3, "Y", 10);
-  Line("L1", "B", "IB1", "20240510", -1, "W1", 2, "N");
-  Line("L1", "B", "IB2", "20240511", -1, "W1", 1.5, "N");
-  Line("L2", "A", "IX", "20240510", -1, "W1", 1, "N", 33);  // another item's lot of the same name
+  ItemRow("L1").Kind("5").Standard(1, 1, 1, 1).Lots({"A", "B", "C"}).Put(db);
+  LotMonthRow("L1", "A", "202405").Opening(10, 120).OpeningElements(100, 20).Put(db);
+  LedgerLine("L1").Lot("A").Doc("RA").Date("20240503").Receipt(6).Code("Y").ElementsAndAmount(30, 4).Put(db);
+  LedgerLine("L1")
+      .Lot("A")
+      .Doc("R9")
+      .Date("20240504")
+      .Receipt(10)
+      .Code("Y")
+      .ElementsAndAmount(1000)
+      .Warehouse("W9")
+      .Put(db);  // uncosted warehouse
+  LedgerLine("L1")
+      .Lot("A")
+      .Doc("RR")
+      .Date("20240505")
+      .Receipt(10)
+      .Code("R")
+      .ElementsAndAmount(900)
+      .Put(db);  // not a cost-taking receipt of a lot
+  LedgerLine("L1").Lot("A").Doc("IA").Date("20240510").Issue(4).Code("N").Put(db);
+  LedgerLine("L1").Lot("A").Doc("Ir").Date("20240511").Receipt(2).Code("r").Put(db);
+  LedgerLine("L1")
+      .Lot("A")
+      .Doc("I9")
+      .Date("20240512")
+      .Issue(3)
+      .Code("N")
+      .ElementsAndAmount(77, 7)
+      .Warehouse("W9")
+      .Put(db);
+  LedgerLine("L1").Lot("A").Doc("IJ").Date("20240601").Issue(1).Code("N").ElementsAndAmount(55).Put(db);
+  LedgerLine("L1").Lot("A").Doc("IP").Date("20240430").Issue(1).Code("N").ElementsAndAmount(44).Put(db);
+  LedgerLine("L1").Lot("B").Doc("RB").Date("20240502").Receipt(3).Code("Y").ElementsAndAmount(10).Put(db);
+  LedgerLine("L1").Lot("B").Doc("IB1").Date("20240510").Issue(2).Code("N").Put(db);
+  LedgerLine("L1").Lot("B").Doc("IB2").Date("20240511").Issue(1.5).Code("N").Put(db);
+  LedgerLine("L2")
+      .Lot("A")
+      .Doc("IX")
+      .Date("20240510")
+      .Issue(1)
+      .Code("N")
+      .ElementsAndAmount(33)
+      .Put(db);  // another item's lot of the same name
 
   ASSERT_TRUE(Cost("L1")) << dm.Messages;
   EXPECT_EQ(Priced("IA"), "9.625|38.5|32.5|6|0|0");
@@ -121,16 +130,16 @@ TEST_F(LotAvgCostItemTest, EachLotTakesItsOwnAverageThatPricesItsIssueLines) {
 // has no positive quantity with a non-negative value: its latest earlier
 // INVLB row with a unit cost, else (item M) the standard costs.
 TEST_F(LotAvgCostItemTest, WithoutAnAverageTheLotsEarlierCostThenTheStandardCostsAreUsed) {
-  Item("F1", {"N", "P", "S"}, {1, 2, 3, 4});
-  LotRow("F1", "P", "202401", 0, 0, 0, 0, {5, 5, 0, 0});
-  LotRow("F1", "P", "202403", 0, 0, 0, 0, {2, 1, 0, 0.5});
-  LotRow("F1", "P", "202404", 0, 0, 0, 0, {0, 0, 0, 0});
-  LotRow("F1", "P", "202406", 0, 0, 0, 0, {7, 7, 7, 7});
-  LotRow("F1", "N", "202404", 0, 0, 0, 0, {4, 0, 0, 0});
-  Line("F1", "P", "IP", "20240510", -1, "W1", 2, "N");
-  Line("F1", "N", "RN", "20240502", 1, "W1", 2, "Y", -10);
-  Line("F1", "N", "IN", "20240510", -1, "W1", 1, "N");
-  Line("F1", "S", "IS", "20240510", -1, "W1", 1, "N");
+  ItemRow("F1").Kind("5").Standard(1, 2, 3, 4).Lots({"N", "P", "S"}).Put(db);
+  LotMonthRow("F1", "P", "202401").UnitCosts(5, 5).Put(db);
+  LotMonthRow("F1", "P", "202403").UnitCosts(2, 1, 0, 0.5).Put(db);
+  LotMonthRow("F1", "P", "202404").Put(db);
+  LotMonthRow("F1", "P", "202406").UnitCosts(7, 7, 7, 7).Put(db);
+  LotMonthRow("F1", "N", "202404").UnitCosts(4).Put(db);
+  LedgerLine("F1").Lot("P").Doc("IP").Date("20240510").Issue(2).Code("N").Put(db);
+  LedgerLine("F1").Lot("N").Doc("RN").Date("20240502").Receipt(2).Code("Y").ElementsAndAmount(-10).Put(db);
+  LedgerLine("F1").Lot("N").Doc("IN").Date("20240510").Issue(1).Code("N").Put(db);
+  LedgerLine("F1").Lot("S").Doc("IS").Date("20240510").Issue(1).Code("N").Put(db);
   db.Insert("INVLB", {{"LB001", "F1"}, {"LB002", "202402"}, {"LB010", 9}, {"LB011", 9}});
   db.Insert("INVLB", {{"LB001", "F1"}, {"LB002", "202404"}, {"LB010", 6}, {"LB011", 5}, {"LB014", 1}});
   db.Insert("INVLB", {{"LB001", "F1"}, {"LB002", "202406"}, {"LB010", 8}, {"LB011", 8}});
@@ -143,12 +152,12 @@ TEST_F(LotAvgCostItemTest, WithoutAnAverageTheLotsEarlierCostThenTheStandardCost
   EXPECT_EQ(Lot("F1", "S"), "0|10|1|2|3|4");
   EXPECT_EQ(Month("F1"), "0|6|5|0|0|1") << "inserted from the latest earlier item cost";
 
-  Item("M1", {"X"}, {1, 2, 3, 4});
-  Line("M1", "X", "IM", "20240510", -1, "W1", 1, "N");
+  ItemRow("M1").Kind("5").Standard(1, 2, 3, 4).Lots({"X"}).Put(db);
+  LedgerLine("M1").Lot("X").Doc("IM").Date("20240510").Issue(1).Code("N").Put(db);
   ASSERT_TRUE(Cost("M1")) << dm.Messages;
   EXPECT_EQ(Month("M1"), "0|10|1|2|3|4");
 
-  Item("Q1", {"X"}, {1, 2, 3, 4});  // no ledger line in the month: no INVLB row
+  ItemRow("Q1").Kind("5").Standard(1, 2, 3, 4).Lots({"X"}).Put(db);  // no ledger line in the month: no INVLB row
   ASSERT_TRUE(Cost("Q1")) << dm.Messages;
   EXPECT_EQ(Month("Q1"), "none");
   db.Insert("INVLB", {{"LB001", "Q1"}, {"LB002", "202405"}, {"LB003", 7}});
@@ -182,10 +191,10 @@ TEST_F(LotAvgCostItemTest, PackingUnitQuantitiesCountTheirThousandthsThroughTheR
   for (const LotConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string item = "C" + std::to_string(++n);
-    Item(item, {"A"});
+    ItemRow(item).Kind("5").Lots({"A"}).Put(db);
     if (c.ratioRow) db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}, {"MD003", c.md003}, {"MD004", c.md004}});
-    Line(item, "A", item + "R", "20240502", 1, "W1", 2.5, "Y", 30);
-    Line(item, "A", item + "I", "20240510", -1, "W1", 1.5, "N");
+    LedgerLine(item).Lot("A").Doc(item + "R").Date("20240502").Receipt(2.5).Code("Y").ElementsAndAmount(30).Put(db);
+    LedgerLine(item).Lot("A").Doc(item + "I").Date("20240510").Issue(1.5).Code("N").Put(db);
     dm.QtyConvert = c.setting;
     ASSERT_TRUE(Cost(item)) << dm.Messages;
     EXPECT_EQ(Row("SELECT LA012, LA013 FROM INVLA WHERE LA007='" + item + "I'"), c.issue);
@@ -201,11 +210,11 @@ TEST_F(LotAvgCostItemTest, PackingUnitQuantitiesCountTheirThousandthsThroughTheR
 // lot, and of a category-12 document whose ledger line is the issuing side.
 // Document totals sum all their lines, other items' lines included.
 TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
-  db.Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}});
-  db.Insert("CMSMQ", {{"MQ001", "T12"}, {"MQ003", "12"}});
-  Item("D1", {"A", "B"});
+  DocType("I20", "20", "").Put(db);
+  DocType("T12", "12", "").Put(db);
+  ItemRow("D1").Kind("5").Lots({"A", "B"}).Put(db);
   db.Insert("INVMD", {{"MD001", "D1"}, {"MD002", "BOX"}, {"MD003", 500}, {"MD004", 1}});
-  Line("D1", "A", "RA", "20240502", 1, "W1", 10, "Y", 50);
+  LedgerLine("D1").Lot("A").Doc("RA").Date("20240502").Receipt(10).Code("Y").ElementsAndAmount(50).Put(db);
   db.Insert("INVTA", {{"TA001", "I20"}, {"TA002", "D01"}, {"TA006", "Y"}, {"TA012", 1}});
   db.Insert("INVTA", {{"TA001", "I20"}, {"TA002", "D02"}, {"TA006", "N"}, {"TA012", 1}});
   db.Insert("INVTA", {{"TA001", "T12"}, {"TA002", "D03"}, {"TA006", "Y"}, {"TA012", 1}});
@@ -217,8 +226,7 @@ TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
   };
   const auto ledger = [&](const std::string& type, const std::string& doc, const std::string& seq, int dir,
                           double qty, const std::string& lot) {
-    db.Insert("INVLA", {{"LA001", "D1"}, {"LA004", "20240510"}, {"LA005", dir}, {"LA006", type}, {"LA007", doc},
-                        {"LA008", seq}, {"LA009", "W1"}, {"LA011", qty}, {"LA015", "N"}, {"LA016", lot}});
+    LedgerLine("D1").Doc(type, doc).Seq(seq).Date("20240510").Dir(dir).Qty(qty).Code("N").Lot(lot).Put(db);
   };
   transferLine("I20", "D01", "0001", "D1", 4, "A", "PCS", 0);
   ledger("I20", "D01", "0001", -1, 4, "A");
@@ -259,7 +267,7 @@ TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
 // An item without lots gets no lot costing but its document totals are
 // still summed.
 TEST_F(LotAvgCostItemTest, AnItemWithoutLotsStillGetsItsDocumentTotals) {
-  Item("N1", {}, {2, 0, 0, 0});
+  ItemRow("N1").Kind("5").Standard(2).Put(db);
   db.Insert("INVTL", {{"TL001", "I30"}, {"TL002", "L01"}, {"TL014", "Y"}, {"TL021", 0}});
   db.Insert("INVTM", {{"TM001", "I30"}, {"TM002", "L01"}, {"TM003", "0001"}, {"TM004", "N1"}, {"TM007", 2},
                       {"TM013", 4.5}, {"TM025", "PCS"}});
@@ -277,12 +285,12 @@ TEST_F(LotAvgCostItemTest, AnItemWithoutLotsStillGetsItsDocumentTotals) {
 // only.
 TEST_F(LotAvgCostItemTest, RangeModeTwoPricesTheLaterMonthsUpToTheLatestLedgerMonth) {
   dm.RangeMode = std::string("2");
-  Item("R1", {"A"});
-  Line("R1", "A", "RA", "20240502", 1, "W1", 4, "Y", 10);
-  Line("R1", "A", "I5", "20240520", -1, "W1", 1, "N");
-  Line("R1", "A", "I6", "20240631", -1, "W1", 2, "N");
-  Line("R1", "A", "I7", "20240701", -1, "W1", 1, "N", 9);
-  Line("R1", "A", "I69", "20240631", -1, "W9", 1, "N", 8);
+  ItemRow("R1").Kind("5").Lots({"A"}).Put(db);
+  LedgerLine("R1").Lot("A").Doc("RA").Date("20240502").Receipt(4).Code("Y").ElementsAndAmount(10).Put(db);
+  LedgerLine("R1").Lot("A").Doc("I5").Date("20240520").Issue(1).Code("N").Put(db);
+  LedgerLine("R1").Lot("A").Doc("I6").Date("20240631").Issue(2).Code("N").Put(db);
+  LedgerLine("R1").Lot("A").Doc("I7").Date("20240701").Issue(1).Code("N").ElementsAndAmount(9).Put(db);
+  LedgerLine("R1").Lot("A").Doc("I69").Date("20240631").Issue(1).Code("N").ElementsAndAmount(8).Warehouse("W9").Put(db);
   ASSERT_TRUE(Cost("R1")) << dm.Messages;
   EXPECT_EQ(Priced("I5"), "2.5|2.5|2.5|0|0|0");
   EXPECT_EQ(Priced("I6"), "2.5|5|5|0|0|0");
@@ -312,8 +320,8 @@ TEST_F(LotAvgCostItemTest, AFailingStatementRollsTheItemBackAndIsReported) {
   for (const LotFailureCase& c : cases) {
     SCOPED_TRACE(c.table);
     const std::string item = "X" + std::to_string(++n);
-    Item(item, {"A"}, {3, 0, 0, 0});
-    Line(item, "A", item + "I", "20240510", -1, "W1", 2, "N", 55);
+    ItemRow(item).Kind("5").Standard(3).Lots({"A"}).Put(db);
+    LedgerLine(item).Lot("A").Doc(item + "I").Date("20240510").Issue(2).Code("N").ElementsAndAmount(55).Put(db);
     dm.RunOk = true;
     dm.Messages.clear();
     db.Exec(std::string("DROP TABLE ") + c.table);
@@ -333,8 +341,8 @@ TEST_F(LotAvgCostItemTest, AFailingStatementRollsTheItemBackAndIsReported) {
 // The element-detail form is not built: it says so, answers false and
 // writes nothing.
 TEST_F(LotAvgCostItemTest, TheElementDetailFormIsRefusedWithoutWriting) {
-  Item("E1", {"A"}, {3, 0, 0, 0});
-  Line("E1", "A", "EI", "20240510", -1, "W1", 2, "N", 55);
+  ItemRow("E1").Kind("5").Standard(3).Lots({"A"}).Put(db);
+  LedgerLine("E1").Lot("A").Doc("EI").Date("20240510").Issue(2).Code("N").ElementsAndAmount(55).Put(db);
   std::vector<std::string> failures;
   EXPECT_FALSE(LotAvgCostItem(dm, "E1", "202405", "1", "N", "Y", 4, 2, "1", "##PNYJQ_TempA_lot_test", "20240631",
                               *dm.LotQueries, &failures));
@@ -353,9 +361,9 @@ TEST_F(LotAvgCostItemTest, TheElementDetailFormIsRefusedWithoutWriting) {
 TEST(LotAvgCostItemRunTest, AWholeRunCostsBothLotsOfTheItem) {
   CostingInstallation install{"lot-e2e", "2", "202401"};
   TestCompanyDb& db = install.Db();
-  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-  db.Insert("CMSMQ", {{"MQ001", "R10"}, {"MQ003", "10"}, {"MQ062", "1"}});
-  db.Insert("CMSMQ", {{"MQ001", "I20"}, {"MQ003", "20"}, {"MQ062", "2"}});
+  WarehouseRow("W1").Put(db);
+  DocType("R10", "10", "1").Put(db);
+  DocType("I20", "20", "2").Put(db);
   db.Insert("INVMB", {{"MB001", "P5"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "5"}, {"MB072", "KG"}});
   db.Insert("INVME", {{"ME001", "P5"}, {"ME002", "L1"}});
   db.Insert("INVME", {{"ME001", "P5"}, {"ME002", "L2"}});

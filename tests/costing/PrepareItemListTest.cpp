@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/VariantRoutines.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -20,20 +21,16 @@ class PrepareItemListTest : public ::testing::Test {
     // products of bill-of-materials documents: counted in the period, counted
     // in a later month, counted in an earlier month, not counted in the
     // period; F excluded by MB109, G not costed.
-    for (const char* item : {"A", "B", "C", "D", "E"}) Item(item, "Y", "Y");
-    Item("F", "Y", "N");
-    Item("G", "N", "Y");
-    m.db.Insert("INVME", {{"ME001", "A"}, {"ME002", "LOT1"}});
-    m.db.Insert("INVME", {{"ME001", "A"}, {"ME002", "LOT2"}});
-    m.db.Insert("INVLB", {{"LB001", "A"}, {"LB002", "202405"}, {"LB003", 5.0}});
-    m.db.Insert("INVLB", {{"LB001", "D"}, {"LB002", "202404"}, {"LB003", 7.0}});
+    ItemRow("A").Unit("PCS").Lots({"LOT1", "LOT2"}).Put(m.db);
+    for (const char* item : {"B", "C", "D", "E"}) ItemRow(item).Unit("PCS").Put(m.db);
+    ItemRow("F").Unit("PCS").Set("MB109", "N").Put(m.db);
+    ItemRow("G").Unit("PCS").Costed("N").Put(m.db);
+    MonthRow("A", "202405").Qty(5.0).Put(m.db);
+    MonthRow("D", "202404").Qty(7.0).Put(m.db);
     Bom("0001", "B", "20240510", "Y");
     Bom("0002", "C", "20240612", "Y");
     Bom("0003", "D", "20240410", "Y");
     Bom("0004", "E", "20240520", "N");
-  }
-  void Item(const char* item, const char* costed, const char* mb109) {
-    m.db.Insert("INVMB", {{"MB001", item}, {"MB019", costed}, {"MB109", mb109}, {"MB072", "PCS"}});
   }
   void Bom(const char* no, const char* product, const char* date, const char* counted) {
     m.db.Insert("BOMTD", {{"TD001", "MO"}, {"TD002", no}, {"TD003", date}, {"TD004", product}, {"TD012", counted}});

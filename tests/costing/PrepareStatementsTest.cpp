@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -33,11 +34,19 @@ class PrepareStatementsTest : public ::testing::Test {
                           {"LE006", 99.0}});
     // Ledger lines: a receipt of LOT1, the issue of all of LOT2, a new LOT3,
     // a line before the date and one of another warehouse.
-    Line("0001", "20240503", 1, "WH1", "LOC1", "LOT1", 4.0, 0.0);
-    Line("0002", "20240504", -1, "WH1", "LOC2", "LOT2", 3.0, 0.0);
-    Line("0003", "20240505", 1, "WH1", "LOC1", "LOT3", 5.0, 1.0);
-    Line("0004", "20240430", 1, "WH1", "LOC1", "LOT1", 50.0, 0.0);
-    Line("0005", "20240506", 1, "WH2", "LOC1", "LOT1", 60.0, 0.0);
+    LedgerLine("A").Doc("0001").Date("20240503").Receipt(4.0).Warehouse("WH1").Location("LOC1").Lot("LOT1").Put(m.db);
+    LedgerLine("A").Doc("0002").Date("20240504").Issue(3.0).Warehouse("WH1").Location("LOC2").Lot("LOT2").Put(m.db);
+    LedgerLine("A")
+        .Doc("0003")
+        .Date("20240505")
+        .Receipt(5.0)
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT3")
+        .Packs(1.0)
+        .Put(m.db);
+    LedgerLine("A").Doc("0004").Date("20240430").Receipt(50.0).Warehouse("WH1").Location("LOC1").Lot("LOT1").Put(m.db);
+    LedgerLine("A").Doc("0005").Date("20240506").Receipt(60.0).Warehouse("WH2").Location("LOC1").Lot("LOT1").Put(m.db);
     // Cost rows: a costed March, an uncosted April.
     m.db.Insert("INVLB", {{"LB001", "A"}, {"LB002", "202403"}, {"LB010", 5.0}, {"LB011", 1.0}});
     m.db.Insert("INVLB", {{"LB001", "A"}, {"LB002", "202404"}, {"LB010", 0.0}});
@@ -45,12 +54,6 @@ class PrepareStatementsTest : public ::testing::Test {
                           {"TB008", "PCS"}});
     m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0002"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0},
                           {"TM008", "BOX"}});
-  }
-  void Line(const char* no, const char* date, int sign, const char* wh, const char* loc, const char* lot, double qty,
-            double packs) {
-    m.db.Insert("INVLA", {{"LA001", "A"}, {"LA004", date}, {"LA005", sign}, {"LA006", "T1"}, {"LA007", no},
-                          {"LA008", "0001"}, {"LA009", wh}, {"LA023", loc}, {"LA016", lot}, {"LA011", qty},
-                          {"LA021", packs}});
   }
   // Prepares method "1" on dialect 0 and gives every query its owner
   // prefix, as the framework's run does after this step.

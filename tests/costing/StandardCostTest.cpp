@@ -11,6 +11,7 @@
 #include "costing/QueryAssemble.h"
 #include "costing/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -18,31 +19,20 @@ namespace {
 class StandardCostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module.db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
-    module.db.Insert("CMSMC", {{"MC001", "W9"}, {"MC004", "2"}});  // not costed
+    WarehouseRow("W1").Put(module.db);
+    WarehouseRow("W9").NotCounted().Put(module.db);  // not costed
   }
 
-  void Item(const std::string& item, double s1, double s2 = 0, double s3 = 0, double s4 = 0) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB072", "BOX"}, {"MB057", s1},
-                        {"MB058", s2}, {"MB059", s3}, {"MB060", s4}});
-  }
   // The ratio of the item's conversion unit; md003 and md004 as SQL
   // literals ("NULL" for none).
   void Ratio(const std::string& item, const std::string& md003, const std::string& md004) {
     db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}});
     db.Exec("UPDATE INVMD SET MD003=" + md003 + ", MD004=" + md004 + " WHERE MD001='" + item + "'");
   }
-  // A ledger line, identified by its document number, with old costs 7.
-  void Line(const std::string& item, const std::string& doc, const std::string& date, int dir,
-            const std::string& warehouse, double qty, const std::string& code = "N") {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", warehouse}, {"LA011", qty}, {"LA015", code}, {"LA012", 7},
-                        {"LA013", 7}, {"LA017", 7}, {"LA018", 7}, {"LA019", 7}, {"LA020", 7}});
+  // A ledger line with the old costs 7 that the standard costs replace.
+  static LedgerLine WithOldCosts(const std::string& item) {
+    return LedgerLine(item).UnitCost(7).Amount(7).Elements(7, 7, 7, 7);
   }
-  void MonthRow(const std::string& item, const std::string& ym) {
-    db.Insert("INVLB", {{"LB001", item}, {"LB002", ym}, {"LB003", 5}, {"LB010", 9}, {"LB011", 9}});
-  }
-
   // Prepares a run of the standard cost and walks its item list as record
   // mode does: each row checked, then processed in the row transaction.
   // The preparation runs once per test (its temporary tables are named
@@ -103,14 +93,14 @@ class StandardCostTest : public ::testing::Test {
 // its sign. Lines outside the costed warehouses, 'y' lines and lines of
 // other months keep their costs.
 TEST_F(StandardCostTest, LedgerLinesOfThePeriodTakeTheStandardCosts) {
-  Item("S1", 1.5, 2.25, 0.125, 0.3333);
-  Line("S1", "I1", "20240510", -1, "W1", 3);
-  Line("S1", "R1", "20240502", 1, "W1", 3, "Y");
-  Line("S1", "N1", "20240511", -1, "W1", -3);
-  Line("S1", "X9", "20240512", -1, "W9", 3);
-  Line("S1", "XY", "20240513", 1, "W1", 3, "y");
-  Line("S1", "XA", "20240430", -1, "W1", 3);
-  Line("S1", "XJ", "20240601", -1, "W1", 3);
+  ItemRow("S1").Standard(1.5, 2.25, 0.125, 0.3333).Put(db);
+  WithOldCosts("S1").Doc("I1").Date("20240510").Issue(3).Code("N").Put(db);
+  WithOldCosts("S1").Doc("R1").Date("20240502").Receipt(3).Code("Y").Put(db);
+  WithOldCosts("S1").Doc("N1").Date("20240511").Issue(-3).Code("N").Put(db);
+  WithOldCosts("S1").Doc("X9").Date("20240512").Issue(3).Code("N").Warehouse("W9").Put(db);
+  WithOldCosts("S1").Doc("XY").Date("20240513").Receipt(3).Code("y").Put(db);
+  WithOldCosts("S1").Doc("XA").Date("20240430").Issue(3).Code("N").Put(db);
+  WithOldCosts("S1").Doc("XJ").Date("20240601").Issue(3).Code("N").Put(db);
   Walk();
   EXPECT_EQ(Priced("I1"), "4.2083|12.63|4.5|6.75|0.38|1");
   EXPECT_EQ(Priced("R1"), "4.2083|12.63|4.5|6.75|0.38|1");
@@ -126,14 +116,14 @@ TEST_F(StandardCostTest, LedgerLinesOfThePeriodTakeTheStandardCosts) {
 // item has any line in the month, even one of an uncosted warehouse or a 'y'
 // line; otherwise none.
 TEST_F(StandardCostTest, TheMonthRowIsUpdatedOrInsertedOnlyWhereItShould) {
-  Item("E1", 1, 2);  // existing row, no lines
-  MonthRow("E1", "202405");
-  Item("N1", 1, 2);  // no row, no line of the month
-  Line("N1", "NA", "20240430", -1, "W1", 1);
-  Item("U1", 1, 2);  // no row, only a line of an uncosted warehouse
-  Line("U1", "U9", "20240510", -1, "W9", 1);
-  Item("Y1", 1, 2);  // no row, only a 'y' line
-  Line("Y1", "YY", "20240510", 1, "W1", 1, "y");
+  ItemRow("E1").Standard(1, 2).Put(db);  // existing row, no lines
+  MonthRow("E1", "202405").Qty(5).UnitCosts(9).Put(db);
+  ItemRow("N1").Standard(1, 2).Put(db);  // no row, no line of the month
+  WithOldCosts("N1").Doc("NA").Date("20240430").Issue(1).Code("N").Put(db);
+  ItemRow("U1").Standard(1, 2).Put(db);  // no row, only a line of an uncosted warehouse
+  WithOldCosts("U1").Doc("U9").Date("20240510").Issue(1).Code("N").Warehouse("W9").Put(db);
+  ItemRow("Y1").Standard(1, 2).Put(db);  // no row, only a 'y' line
+  WithOldCosts("Y1").Doc("YY").Date("20240510").Receipt(1).Code("y").Put(db);
   Walk();
   EXPECT_EQ(Month("E1", "202405"), "5|3|1|2|0|0") << "the quantity of the existing row stays";
   EXPECT_EQ(Month("N1", "202405"), "none");
@@ -146,11 +136,11 @@ TEST_F(StandardCostTest, TheMonthRowIsUpdatedOrInsertedOnlyWhereItShould) {
 // Range mode "2" prices the month and every later date, never an earlier
 // one, and writes the month row of the costing month only.
 TEST_F(StandardCostTest, RangeModeTwoPricesLaterLinesButWritesTheCostingMonthOnly) {
-  Item("M1", 2);
-  Line("M1", "I1", "20240510", -1, "W1", 1);
-  Line("M1", "IJ", "20240601", -1, "W1", 2);
-  Line("M1", "IK", "20250101", -1, "W1", 3);
-  Line("M1", "IA", "20240430", -1, "W1", 1);
+  ItemRow("M1").Standard(2).Put(db);
+  WithOldCosts("M1").Doc("I1").Date("20240510").Issue(1).Code("N").Put(db);
+  WithOldCosts("M1").Doc("IJ").Date("20240601").Issue(2).Code("N").Put(db);
+  WithOldCosts("M1").Doc("IK").Date("20250101").Issue(3).Code("N").Put(db);
+  WithOldCosts("M1").Doc("IA").Date("20240430").Issue(1).Code("N").Put(db);
   Walk("2");
   EXPECT_EQ(Priced("I1"), "2|2|2|0|0|0");
   EXPECT_EQ(Priced("IJ"), "2|4|4|0|0|0");
@@ -187,9 +177,9 @@ TEST_F(StandardCostTest, ThePackingUnitFormIsUsedOnlyWithSwitchTwoAndAFullRatio)
       {"D2", "", "1000", "12", true, 2.5, "1.75|4.38|3.13|1.25|0|0"},
   };
   for (const Case& c : cases) {
-    Item(c.item, 1.25, 0.5);
+    ItemRow(c.item).Standard(1.25, 0.5).Put(db);
     if (c.ratioRow) Ratio(c.item, c.md003, c.md004);
-    Line(c.item, std::string(c.item) + "L", "20240510", -1, "W1", c.qty);
+    WithOldCosts(c.item).Doc(std::string(c.item) + "L").Date("20240510").Issue(c.qty).Code("N").Put(db);
   }
   for (const char* setting : {"2", "1", ""}) {
     Walk("1", setting);
@@ -206,8 +196,8 @@ TEST_F(StandardCostTest, ThePackingUnitFormIsUsedOnlyWithSwitchTwoAndAFullRatio)
 // at its 8 decimals (3 × 0.33333333 = 0.99999999, so 1.00 and not 0.99; the
 // 0.00000001 of element D survives), and LB011..LB014 keep them as they are.
 TEST_F(StandardCostTest, TheUnitCostIsTheSumRoundedToEightDecimals) {
-  Item("R1", 0.1, 0.2, 0.33333333, 0.00000001);
-  Line("R1", "I1", "20240510", -1, "W1", 3);
+  ItemRow("R1").Standard(0.1, 0.2, 0.33333333, 0.00000001).Put(db);
+  WithOldCosts("R1").Doc("I1").Date("20240510").Issue(3).Code("N").Put(db);
   Walk();
   EXPECT_EQ(Priced("I1"), "0.63333334|1.9|0.3|0.6|1|0");
   EXPECT_EQ(Month("R1", "202405"), "0|0.63333334|0.1|0.2|0.33333333|0.00000001");
@@ -217,10 +207,10 @@ TEST_F(StandardCostTest, TheUnitCostIsTheSumRoundedToEightDecimals) {
 // A failing statement rolls the item's row back (ledger lines included),
 // says which item and step, and the walk goes on with the next item.
 TEST_F(StandardCostTest, AFailingItemIsRolledBackAndNamedWhileTheOthersAreCosted) {
-  Item("B1", 1);
-  Line("B1", "I1", "20240510", -1, "W1", 2);
-  Item("G1", 3);
-  Line("G1", "I2", "20240510", -1, "W1", 2);
+  ItemRow("B1").Standard(1).Put(db);
+  WithOldCosts("B1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
+  ItemRow("G1").Standard(3).Put(db);
+  WithOldCosts("G1").Doc("I2").Date("20240510").Issue(2).Code("N").Put(db);
   {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db.Path().c_str(), &raw), SQLITE_OK);
@@ -246,8 +236,8 @@ TEST_F(StandardCostTest, AFailingItemIsRolledBackAndNamedWhileTheOthersAreCosted
 
 // Without a passed check or the query objects no row is taken.
 TEST_F(StandardCostTest, NoRowIsTakenWithoutACheckOrTheQueryObjects) {
-  Item("S1", 1);
-  Line("S1", "I1", "20240510", -1, "W1", 2);
+  ItemRow("S1").Standard(1).Put(db);
+  WithOldCosts("S1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
   module.Accept("1");
   module.dm.PrepareBatch();
   module.dm.ApplyOwnerPrefix("All");
@@ -267,7 +257,7 @@ TEST_F(StandardCostTest, NoRowIsTakenWithoutACheckOrTheQueryObjects) {
 TEST(StandardCostRun, TheBatchCostsTheLedgerWithTheStandardCosts) {
   CostingInstallation install{"standard-run", "1"};
   TestCompanyDb& db = install.Db();
-  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+  WarehouseRow("W1").Put(db);
   db.Insert("INVMB", {{"MB001", "A1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 2.5}, {"MB058", 0.25}});
   db.Insert("INVMB", {{"MB001", "A2"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 4}});
   db.Insert("INVLA", {{"LA001", "A1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T1"}, {"LA007", "I1"},

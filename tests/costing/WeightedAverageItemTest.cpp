@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
 namespace {
@@ -17,24 +18,6 @@ class WeightedAverageItemTest : public ::testing::Test {
  protected:
   void SetUp() override { AcceptCostingMonth(dm, db, "2", "202405"); }
 
-  void Item(const std::string& item, double s1 = 0, double s2 = 0, double s3 = 0, double s4 = 0) {
-    db.Insert("INVMB", {{"MB001", item}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", "2"}, {"MB072", "BOX"},
-                        {"MB057", s1}, {"MB058", s2}, {"MB059", s3}, {"MB060", s4}});
-  }
-  void MonthRow(const std::string& item, const std::string& ym, double qty, double a, double b,
-                std::vector<double> unitCosts = {0, 0, 0, 0}) {
-    db.Insert("INVLB", {{"LB001", item}, {"LB002", ym}, {"LB003", qty}, {"LB006", a}, {"LB007", b},
-                        {"LB010", unitCosts[0] + unitCosts[1] + unitCosts[2] + unitCosts[3]},
-                        {"LB011", unitCosts[0]}, {"LB012", unitCosts[1]}, {"LB013", unitCosts[2]},
-                        {"LB014", unitCosts[3]}});
-  }
-  // A ledger line, identified by its document number.
-  void Line(const std::string& item, const std::string& doc, const std::string& date, int dir,
-            const std::string& warehouse, double qty, const std::string& code, double la017 = 0, double la018 = 0) {
-    db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", dir}, {"LA006", "T1"}, {"LA007", doc},
-                        {"LA008", "0001"}, {"LA009", warehouse}, {"LA011", qty}, {"LA015", code},
-                        {"LA017", la017}, {"LA018", la018}});
-  }
   // Puts qryMain on the item's row of the real item list of the path.
   void OnItem(const std::string& item) {
     if (!PutOnItem(dm, item)) FAIL() << "item " << item << " is not in the item list";
@@ -62,17 +45,24 @@ class WeightedAverageItemTest : public ::testing::Test {
 // 50 + 10: 20 units, A = 150/20 = 7.5, B = 30/20 = 1.5, U = 9. Lines of an
 // uncosted warehouse, 'y' lines and lines of other months take no part.
 TEST_F(WeightedAverageItemTest, OpeningAndReceiptsGiveTheElementCostsThatPriceTheIssues) {
-  Item("P1");
-  MonthRow("P1", "202405", 10, 100, 20);
-  Line("P1", "R1", "20240503", 1, "W1", 6, "Y", 30, 4);
-  Line("P1", "R2", "20240504", 1, "W1", 4, "R", 20, 6);
-  Line("P1", "R9", "20240505", 1, "W9", 10, "Y", 1000, 1000);  // uncosted warehouse
-  Line("P1", "Y1", "20240506", 1, "W1", 5, "y", 999, 0);       // outside costing
-  Line("P1", "I1", "20240510", -1, "W1", 4, "N");
-  Line("P1", "I2", "20240511", 1, "W1", 2, "r");  // priced as an issue
-  Line("P1", "I9", "20240512", -1, "W9", 3, "N");
-  Line("P1", "IA", "20240430", -1, "W1", 1, "N");
-  Line("P1", "IJ", "20240601", -1, "W1", 1, "N");
+  ItemRow("P1").Kind("2").Put(db);
+  MonthRow("P1", "202405").Qty(10).Opening(100, 20).Put(db);
+  LedgerLine("P1").Doc("R1").Date("20240503").Receipt(6).Code("Y").Elements(30, 4).Put(db);
+  LedgerLine("P1").Doc("R2").Date("20240504").Receipt(4).Code("R").Elements(20, 6).Put(db);
+  LedgerLine("P1")
+      .Doc("R9")
+      .Date("20240505")
+      .Receipt(10)
+      .Code("Y")
+      .Elements(1000, 1000)
+      .Warehouse("W9")
+      .Put(db);                                                                            // uncosted warehouse
+  LedgerLine("P1").Doc("Y1").Date("20240506").Receipt(5).Code("y").Elements(999).Put(db);  // outside costing
+  LedgerLine("P1").Doc("I1").Date("20240510").Issue(4).Code("N").Put(db);
+  LedgerLine("P1").Doc("I2").Date("20240511").Receipt(2).Code("r").Put(db);  // priced as an issue
+  LedgerLine("P1").Doc("I9").Date("20240512").Issue(3).Code("N").Warehouse("W9").Put(db);
+  LedgerLine("P1").Doc("IA").Date("20240430").Issue(1).Code("N").Put(db);
+  LedgerLine("P1").Doc("IJ").Date("20240601").Issue(1).Code("N").Put(db);
   Cost("P1");
   EXPECT_EQ(Priced("I1"), "9|36|30|6|0|0");
   EXPECT_EQ(Priced("I2"), "9|18|15|3|0|0");
@@ -88,10 +78,10 @@ TEST_F(WeightedAverageItemTest, OpeningAndReceiptsGiveTheElementCostsThatPriceTh
 // 1.5 units 4.99995 = 5.00 (half away from zero). Without a month row and
 // with ledger lines in the month the row is inserted.
 TEST_F(WeightedAverageItemTest, UnitCostsAndIssueAmountsRoundToTheirDecimals) {
-  Item("P2");
-  Line("P2", "R1", "20240502", 1, "W1", 3, "Y", 10);
-  Line("P2", "I1", "20240510", -1, "W1", 2, "N");
-  Line("P2", "I2", "20240511", -1, "W1", 1.5, "N");
+  ItemRow("P2").Kind("2").Put(db);
+  LedgerLine("P2").Doc("R1").Date("20240502").Receipt(3).Code("Y").Elements(10).Put(db);
+  LedgerLine("P2").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
+  LedgerLine("P2").Doc("I2").Date("20240511").Issue(1.5).Code("N").Put(db);
   Cost("P2");
   EXPECT_EQ(Priced("I1"), "3.3333|6.67|6.67|0|0|0");
   EXPECT_EQ(Priced("I2"), "3.3333|5|5|0|0|0");
@@ -102,16 +92,16 @@ TEST_F(WeightedAverageItemTest, UnitCostsAndIssueAmountsRoundToTheirDecimals) {
 // sum above 0 (not a later month, not a month of zeros), else the standard
 // costs, which also show the element order LA017, LA018, LA019, LA020.
 TEST_F(WeightedAverageItemTest, WithoutQuantityTheEarlierCostAndThenTheStandardCostsAreUsed) {
-  Item("E1", 9, 9, 9, 9);
-  MonthRow("E1", "202401", 0, 0, 0, {5, 5, 0, 0});
-  MonthRow("E1", "202403", 0, 0, 0, {2, 1, 0, 0.5});
-  MonthRow("E1", "202404", 0, 0, 0, {0, 0, 0, 0});
-  MonthRow("E1", "202406", 0, 0, 0, {7, 7, 7, 7});
-  Line("E1", "I1", "20240510", -1, "W1", 2, "N");
-  Item("S1", 1, 2, 3, 4);
-  Line("S1", "I2", "20240510", -1, "W1", 1, "N");
-  Item("Q1", 1, 2, 3, 4);  // no ledger line in the month
-  MonthRow("Q1", "202402", 0, 0, 0, {3, 0, 0, 0});
+  ItemRow("E1").Kind("2").Standard(9, 9, 9, 9).Put(db);
+  MonthRow("E1", "202401").Qty(0).UnitCosts(5, 5).Put(db);
+  MonthRow("E1", "202403").Qty(0).UnitCosts(2, 1, 0, 0.5).Put(db);
+  MonthRow("E1", "202404").Qty(0).Put(db);
+  MonthRow("E1", "202406").Qty(0).UnitCosts(7, 7, 7, 7).Put(db);
+  LedgerLine("E1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
+  ItemRow("S1").Kind("2").Standard(1, 2, 3, 4).Put(db);
+  LedgerLine("S1").Doc("I2").Date("20240510").Issue(1).Code("N").Put(db);
+  ItemRow("Q1").Kind("2").Standard(1, 2, 3, 4).Put(db);  // no ledger line in the month
+  MonthRow("Q1", "202402").Qty(0).UnitCosts(3).Put(db);
 
   Cost("E1");
   EXPECT_EQ(Priced("I1"), "3.5|7|4|2|0|1");
@@ -150,11 +140,11 @@ TEST_F(WeightedAverageItemTest, PackingUnitQuantitiesCountThousandthsThroughTheR
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string item = "K" + std::to_string(++n);
-    Item(item);
+    ItemRow(item).Kind("2").Put(db);
     if (c.ratioRow) db.Insert("INVMD", {{"MD001", item}, {"MD002", "BOX"}, {"MD003", c.md003}, {"MD004", c.md004}});
-    if (c.opening) MonthRow(item, "202405", 1.006, 5, 0);
-    Line(item, item + "R", "20240502", 1, "W1", 2.006, "Y", 25);
-    Line(item, item + "I", "20240510", -1, "W1", 2.003, "N");
+    if (c.opening) MonthRow(item, "202405").Qty(1.006).Opening(5).Put(db);
+    LedgerLine(item).Doc(item + "R").Date("20240502").Receipt(2.006).Code("Y").Elements(25).Put(db);
+    LedgerLine(item).Doc(item + "I").Date("20240510").Issue(2.003).Code("N").Put(db);
     dm.QtyConvert = c.setting;
     Cost(item);
     EXPECT_EQ(Row("SELECT LB010, LB011 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'"), c.month);
@@ -166,11 +156,11 @@ TEST_F(WeightedAverageItemTest, PackingUnitQuantitiesCountThousandthsThroughTheR
 // writes the month row of the costing month only; the same module first
 // runs range mode 1, so its statements follow the change.
 TEST_F(WeightedAverageItemTest, RangeModeTwoPricesTheLaterMonthsToo) {
-  Item("M1");
-  Line("M1", "R1", "20240502", 1, "W1", 4, "Y", 10);
-  Line("M1", "I1", "20240510", -1, "W1", 2, "N");
-  Line("M1", "IJ", "20240601", -1, "W1", 2, "N");
-  Line("M1", "IA", "20240430", -1, "W1", 2, "N");
+  ItemRow("M1").Kind("2").Put(db);
+  LedgerLine("M1").Doc("R1").Date("20240502").Receipt(4).Code("Y").Elements(10).Put(db);
+  LedgerLine("M1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
+  LedgerLine("M1").Doc("IJ").Date("20240601").Issue(2).Code("N").Put(db);
+  LedgerLine("M1").Doc("IA").Date("20240430").Issue(2).Code("N").Put(db);
   Cost("M1");
   EXPECT_EQ(Priced("IJ"), "0|0|0|0|0|0");
   dm.RangeMode = std::string("2");
@@ -185,12 +175,12 @@ TEST_F(WeightedAverageItemTest, RangeModeTwoPricesTheLaterMonthsToo) {
 // A failing statement raises naming the item and the step; in the unit
 // transaction the item's issue prices are rolled back with it.
 TEST_F(WeightedAverageItemTest, AFailingStatementNamesTheItemAndStepAndRollsTheItemBack) {
-  Item("F1");
-  Line("F1", "R1", "20240502", 1, "W1", 4, "Y", 10);
-  Line("F1", "I1", "20240510", -1, "W1", 2, "N");
+  ItemRow("F1").Kind("2").Put(db);
+  LedgerLine("F1").Doc("R1").Date("20240502").Receipt(4).Code("Y").Elements(10).Put(db);
+  LedgerLine("F1").Doc("I1").Date("20240510").Issue(2).Code("N").Put(db);
   OnItem("F1");
   // The item list read no month row; one written since makes the insert fail.
-  MonthRow("F1", "202405", 0, 0, 0);
+  MonthRow("F1", "202405").Qty(0).Put(db);
   EXPECT_FALSE(dm.ExecuteUnitInTransaction());
   EXPECT_TRUE(Holds(dm.LastUnitError, "item \"F1\"")) << dm.LastUnitError;
   EXPECT_TRUE(Holds(dm.LastUnitError, "2-7 (month row insert)")) << dm.LastUnitError;
@@ -224,10 +214,11 @@ TEST_F(WeightedAverageItemTest, WriteItemMonthCostUpdatesOrInsertsOnlyWhereItSho
   for (const MonthCostCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string item = "W" + std::to_string(++n);
-    Item(item);
-    if (c.monthRow) MonthRow(item, "202405", 7, 0, 0);
-    if (c.ledgerLine) Line(item, item + "I", "20240510", -1, "W1", 1, "N");
-    Line(item, item + "A", "20240410", -1, "W1", 1, "N");  // another month's line counts for nothing
+    ItemRow(item).Kind("2").Put(db);
+    if (c.monthRow) MonthRow(item, "202405").Qty(7).Put(db);
+    if (c.ledgerLine) LedgerLine(item).Doc(item + "I").Date("20240510").Issue(1).Code("N").Put(db);
+    // Another month's line counts for nothing.
+    LedgerLine(item).Doc(item + "A").Date("20240410").Issue(1).Code("N").Put(db);
     OnItem(item);
     dm.WriteItemMonthCost(c.costs);
     EXPECT_EQ(Row("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item +
@@ -244,7 +235,7 @@ TEST_F(WeightedAverageItemTest, WriteItemMonthCostUpdatesOrInsertsOnlyWhereItSho
 TEST(WeightedAverageItemTrace, TheTraceShowsTheStepsAndTheCosts) {
   CostingInstallation install{"wavg-trace"};
   TestCompanyDb& db = install.Db();
-  db.Insert("CMSMC", {{"MC001", "W1"}, {"MC004", "1"}});
+  WarehouseRow("W1").Put(db);
   db.Insert("INVMB", {{"MB001", "T1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 4}, {"MB058", 0.5}});
   db.Insert("INVLA", {{"LA001", "T1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T1"}, {"LA007", "I1"},
                       {"LA009", "W1"}, {"LA011", 1}, {"LA015", "N"}});

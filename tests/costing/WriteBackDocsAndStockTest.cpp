@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "costing/UnitConversion.h"
+#include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
 namespace {
@@ -21,17 +22,6 @@ class WriteBackTest : public ::testing::Test {
     for (const auto& [wh, costed] : {std::pair{"WH1", "1"}, {"WH2", "1"}, {"WH9", "0"}}) {
       m.db.Insert("CMSMC", {{"MC001", wh}, {"MC004", costed}});
     }
-  }
-  void Item(const char* item, const char* kind) {
-    m.db.Insert("INVMB", {{"MB001", item}, {"MB004", "PCS"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB442", kind}});
-  }
-  // A ledger line of document type/no/line.
-  void Ledger(const char* item, const char* date, int sign, const char* type, const char* no, const char* line,
-              const char* wh, double qty, double amount, const char* code = "N", double packs = 0,
-              const char* loc = "LOC1", const char* lot = "LOT1") {
-    m.db.Insert("INVLA", {{"LA001", item}, {"LA004", date}, {"LA005", sign}, {"LA006", type}, {"LA007", no},
-                          {"LA008", line}, {"LA009", wh}, {"LA011", qty}, {"LA013", amount}, {"LA015", code},
-                          {"LA021", packs}, {"LA023", loc}, {"LA016", lot}});
   }
   // Prepares a run of the method as the framework would, then runs BatchEnd
   // with the run-ok flag given.
@@ -55,8 +45,8 @@ class WriteBackDocumentsTest : public WriteBackTest {
  protected:
   void SetUp() override {
     WriteBackTest::SetUp();
-    Item("A", "2");  // weighted average
-    Item("F", "3");  // FIFO
+    ItemRow("A").Kind("2").StockUnit("PCS").Unit("").Put(m.db);  // weighted average
+    ItemRow("F").Kind("3").StockUnit("PCS").Unit("").Put(m.db);  // FIFO
     // Posted transfer T1-0001: a line of A (4 PCS), a line of A whose
     // quantity is 0, a line of the FIFO item F with a cost of its own.
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0001"}, {"TA006", "Y"}, {"TA012", 0.0}});
@@ -66,21 +56,77 @@ class WriteBackDocumentsTest : public WriteBackTest {
                           {"TB008", "PCS"}});
     m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0003"}, {"TB004", "F"}, {"TB007", 2.0},
                           {"TB008", "PCS"}, {"TB010", 3.5}, {"TB011", 7.0}});
-    Ledger("A", "20240510", -1, "T1", "0001", "0001", "WH1", 4, 10.0);
-    Ledger("A", "20240510", -1, "T1", "0001", "0002", "WH1", 0, 5.0);
-    Ledger("F", "20240510", -1, "T1", "0001", "0003", "WH1", 2, 99.0);
+    LedgerLine("A")
+        .Doc("T1", "0001")
+        .Date("20240510")
+        .Issue(4)
+        .Amount(10.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+    LedgerLine("A")
+        .Doc("T1", "0001")
+        .Seq("0002")
+        .Date("20240510")
+        .Issue(0)
+        .Amount(5.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+    LedgerLine("F")
+        .Doc("T1", "0001")
+        .Seq("0003")
+        .Date("20240510")
+        .Issue(2)
+        .Amount(99.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
     // Posted transfer T1-0002 of June: written only when the range runs on.
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0002"}, {"TA006", "Y"}});
     m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0002"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 2.0},
                           {"TB008", "PCS"}});
-    Ledger("A", "20240603", -1, "T1", "0002", "0001", "WH1", 2, 8.0);
+    LedgerLine("A")
+        .Doc("T1", "0002")
+        .Date("20240603")
+        .Issue(2)
+        .Amount(8.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
     // An unposted transfer and a posted one of an uncosted warehouse.
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0003"}, {"TA006", "N"}});
     m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0003"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 1.0}});
-    Ledger("A", "20240511", -1, "T1", "0003", "0001", "WH1", 1, 3.0);
+    LedgerLine("A")
+        .Doc("T1", "0003")
+        .Date("20240511")
+        .Issue(1)
+        .Amount(3.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0004"}, {"TA006", "Y"}});
     m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0004"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 1.0}});
-    Ledger("A", "20240511", -1, "T1", "0004", "0001", "WH9", 1, 3.0);
+    LedgerLine("A")
+        .Doc("T1", "0004")
+        .Date("20240511")
+        .Issue(1)
+        .Amount(3.0)
+        .Code("N")
+        .Warehouse("WH9")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
     // Posted issue M1-0001: a line of A (3 PCS) and a line without a ledger
     // line, whose cost stays and counts in the total.
     m.db.Insert("INVTL", {{"TL001", "M1"}, {"TL002", "0001"}, {"TL014", "Y"}});
@@ -88,7 +134,16 @@ class WriteBackDocumentsTest : public WriteBackTest {
                           {"TM008", "PCS"}});
     m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0002"}, {"TM004", "A"}, {"TM007", 1.0},
                           {"TM013", 1.5}});
-    Ledger("A", "20240512", -1, "M1", "0001", "0001", "WH2", 3, 6.0);
+    LedgerLine("A")
+        .Doc("M1", "0001")
+        .Date("20240512")
+        .Issue(3)
+        .Amount(6.0)
+        .Code("N")
+        .Warehouse("WH2")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
   }
   Rows Lines() { return Select("SELECT TB002, TB003, TB010, TB011 FROM INVTB ORDER BY TB002, TB003"); }
   Rows Totals() { return Select("SELECT TA002, TA012 FROM INVTA ORDER BY TA002"); }
@@ -167,8 +222,8 @@ TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysW
 // ---- Stock ----------------------------------------------------------------------
 
 TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
-  Item("A", "2");
-  Item("B", "2");
+  ItemRow("A").Kind("2").StockUnit("PCS").Unit("").Put(m.db);
+  ItemRow("B").Kind("2").StockUnit("PCS").Unit("").Put(m.db);
   m.db.Exec("UPDATE INVMB SET MB064=5, MB065=77, MB089=2 WHERE MB001='B'");
   // A in WH1: the May balance, a May receipt, a June issue; a line of April
   // is before the month.
@@ -177,13 +232,50 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202404"}, {"LC003", "WH1"}, {"LC004", 500.0}, {"LC005", 500.0}});
   m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
                         {"LE006", 10.0}, {"LE032", 1.0}});
-  Ledger("A", "20240505", 1, "R1", "0001", "0001", "WH1", 2, 30.0, "Y", 0.5);
-  Ledger("A", "20240602", -1, "M1", "0001", "0001", "WH1", 1, 12.0);
-  Ledger("A", "20240430", 1, "R1", "0000", "0001", "WH1", 40, 400.0, "Y");
+  LedgerLine("A")
+      .Doc("R1", "0001")
+      .Date("20240505")
+      .Receipt(2)
+      .Amount(30.0)
+      .Code("Y")
+      .Warehouse("WH1")
+      .Packs(0.5)
+      .Location("LOC1")
+      .Lot("LOT1")
+      .Put(m.db);
+  LedgerLine("A")
+      .Doc("M1", "0001")
+      .Date("20240602")
+      .Issue(1)
+      .Amount(12.0)
+      .Code("N")
+      .Warehouse("WH1")
+      .Location("LOC1")
+      .Lot("LOT1")
+      .Put(m.db);
+  LedgerLine("A")
+      .Doc("R1", "0000")
+      .Date("20240430")
+      .Receipt(40)
+      .Amount(400.0)
+      .Code("Y")
+      .Warehouse("WH1")
+      .Location("LOC1")
+      .Lot("LOT1")
+      .Put(m.db);
   // A in WH2, which has a stock row already, and its lot row too.
   m.db.Insert("INVMC", {{"MC001", "A"}, {"MC002", "WH2"}, {"MC007", 99.0}, {"MC008", 1.0}, {"MC014", 7.0}});
   m.db.Insert("INVML", {{"ML001", "A"}, {"ML002", "WH2"}, {"ML003", "LOC1"}, {"ML004", "LOT2"}, {"ML005", 42.0}});
-  Ledger("A", "20240507", 1, "R1", "0002", "0001", "WH2", 3, 45.0, "Y", 0, "LOC1", "LOT2");
+  LedgerLine("A")
+      .Doc("R1", "0002")
+      .Date("20240507")
+      .Receipt(3)
+      .Amount(45.0)
+      .Code("Y")
+      .Warehouse("WH2")
+      .Location("LOC1")
+      .Lot("LOT2")
+      .Put(m.db);
   // A and B in the uncosted WH9.
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 5.0}, {"LC005", 50.0}});
   m.db.Insert("INVLC", {{"LC001", "B"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 4.0}, {"LC005", 40.0},
@@ -207,8 +299,17 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
 // stock list are written back.
 TEST_F(WriteBackTest, AnItemNotCostedKeepsItsStockRowsAndTheOthersAreWritten) {
   for (const char* item : {"A", "F", "Z"}) {
-    Item(item, "3");
-    Ledger(item, "20240505", 1, "R1", item, "0001", "WH1", 2, 30.0, "Y");
+    ItemRow(item).Kind("3").StockUnit("PCS").Unit("").Put(m.db);
+    LedgerLine(item)
+        .Doc("R1", item)
+        .Date("20240505")
+        .Receipt(2)
+        .Amount(30.0)
+        .Code("Y")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
     m.db.Insert("INVMC", {{"MC001", item}, {"MC002", "WH1"}, {"MC007", 9.0}, {"MC008", 99.0}});
   }
   m.db.Exec("UPDATE INVMB SET MB064=9, MB065=99, MB089=0");
@@ -228,7 +329,7 @@ TEST_F(WriteBackTest, AnItemNotCostedKeepsItsStockRowsAndTheOthersAreWritten) {
 }
 
 TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
-  Item("A", "2");
+  ItemRow("A").Kind("2").StockUnit("PCS").Unit("").Put(m.db);
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 2.0}, {"LC005", 8.0}});
   m.Accept("3");
   m.dm.RangeMode = Variant("1");
@@ -247,9 +348,9 @@ TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
 // ---- Unit conversion --------------------------------------------------------------
 
 TEST_F(WriteBackTest, UnitConversionByVariant) {
-  Item("A", "2");
+  ItemRow("A").Kind("2").StockUnit("PCS").Unit("").Put(m.db);
   m.db.Exec("UPDATE INVMB SET MB072='BOX' WHERE MB001='A'");
-  Item("N", "2");  // no conversion unit
+  ItemRow("N").Kind("2").StockUnit("PCS").Unit("").Put(m.db);  // no conversion unit
   m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "BOX"}, {"MD003", 1000.0}, {"MD004", 12.0}});
   m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "DOZ"}, {"MD003", 1.0}, {"MD004", 12.0}});
   m.db.Insert("INVMD", {{"MD001", "A"}, {"MD002", "PCS"}, {"MD003", 1.0}, {"MD004", 1.0}});

@@ -18,8 +18,7 @@ class TTestBatch : public TdmBatch {
 
   ~TTestBatch() override {
     // The window draws into sink, a member that goes before the components.
-    delete StatusForm;
-    StatusForm = nullptr;
+    StatusForm.reset();
   }
 
   // The batch's choices, applied in InitBatch and PrepareBatch.

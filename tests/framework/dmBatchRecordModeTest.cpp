@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class RecordModeTest : public ::testing::Test {
   void SetUp() override {
     ConnectToCompanyDb(dm, db.Path());
     dm.QueueID = "Q9";
-    dm.StatusForm = new TfrmStatus(&dm);
+    dm.StatusForm = std::make_unique<TfrmStatus>(&dm);
     dm.RunLog.SetEnabled(true);
     dm.RunLog.WriteHeader("TESTB", "U01");
   }

@@ -1,0 +1,83 @@
+#pragma once
+// The four cost elements of the costing: material, labour, overhead and
+// processing (element 1 to 4, index 0 to 3 here), and the column order in
+// which each table holds them.
+//
+// CostElements is a plain value (four doubles, no allocation). Its
+// arithmetic is written the way the routines have always done it, one
+// element at a time in element order, so replacing a loop by it keeps the
+// costs to the last bit: PerUnit divides (a / q, never a * (1 / q)) and
+// Rounded rounds each element with RoundTo of NumberRoutines.h.
+//
+// Reading fails as the query does: a column that is missing raises there,
+// naming the column; a null field reads as 0.
+#include <array>
+#include <string>
+
+#include "platform/KvADOQuery.h"
+#include "platform/Variant.h"
+
+// The four element columns of one table, in element order.
+struct ElementColumns {
+  std::array<const char*, 4> names;
+  constexpr const char* operator[](int element) const { return names[static_cast<std::size_t>(element)]; }
+};
+
+// Ledger lines INVLA: the element amounts of a line.
+inline constexpr ElementColumns kLedgerElements{{"LA017", "LA018", "LA019", "LA020"}};
+// Month costs INVLB: the opening element amounts of the month.
+inline constexpr ElementColumns kMonthOpeningElements{{"LB006", "LB007", "LB008", "LB009"}};
+// Month costs INVLB: the element unit costs of the month.
+inline constexpr ElementColumns kMonthUnitCostElements{{"LB011", "LB012", "LB013", "LB014"}};
+// Items INVMB: the standard element unit costs.
+inline constexpr ElementColumns kStandardElements{{"MB057", "MB058", "MB059", "MB060"}};
+// Lot month costs INVLN: the element unit costs of a lot.
+inline constexpr ElementColumns kLotUnitCostElements{{"LN012", "LN013", "LN014", "LN015"}};
+// The element sums of the costing's own statements (SUM(...) AS COSTA ...).
+inline constexpr ElementColumns kSummedElements{{"COSTA", "COSTB", "COSTC", "COSTD"}};
+
+class CostElements {
+ public:
+  static constexpr int kCount = 4;
+
+  constexpr CostElements() = default;
+  constexpr CostElements(double e1, double e2, double e3, double e4) : v_{e1, e2, e3, e4} {}
+
+  constexpr double& operator[](int element) { return v_[static_cast<std::size_t>(element)]; }
+  constexpr double operator[](int element) const { return v_[static_cast<std::size_t>(element)]; }
+
+  // ((e1 + e2) + e3) + e4.
+  constexpr double Sum() const { return v_[0] + v_[1] + v_[2] + v_[3]; }
+  constexpr bool AllZero() const { return v_[0] == 0 && v_[1] == 0 && v_[2] == 0 && v_[3] == 0; }
+
+  constexpr CostElements& Add(const CostElements& other) {
+    for (int i = 0; i < kCount; ++i) (*this)[i] += other[i];
+    return *this;
+  }
+  // Each element times factor.
+  constexpr CostElements Scaled(double factor) const {
+    CostElements out;
+    for (int i = 0; i < kCount; ++i) out[i] = (*this)[i] * factor;
+    return out;
+  }
+  // Each element divided by qty: the unit costs; all 0 when qty is 0.
+  constexpr CostElements PerUnit(double qty) const {
+    CostElements out;
+    if (qty == 0) return out;
+    for (int i = 0; i < kCount; ++i) out[i] = (*this)[i] / qty;
+    return out;
+  }
+  // Each element rounded to decimals (RoundTo).
+  CostElements Rounded(int decimals) const;
+
+  // The four columns of the query's current row; null reads as 0.
+  static CostElements Read(TKvADOQuery& query, const ElementColumns& columns);
+  // Elements low .. low + 3 of a Variant array (AsDouble each). Raises
+  // EVariantBoundsError when the array is shorter.
+  static CostElements FromArray(const Variant& values, int low);
+  // Binds the four as float parameters named by columns.
+  void Bind(TKvADOQuery& query, const ElementColumns& columns) const;
+
+ private:
+  std::array<double, kCount> v_{0, 0, 0, 0};
+};
