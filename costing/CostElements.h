@@ -70,6 +70,21 @@ class CostElements {
   // Each element rounded to decimals (RoundTo).
   CostElements Rounded(int decimals) const;
 
+  // The sparing forms of the line-by-line walk, where rounding is the most
+  // frequent work and elements are often unused: an element that is 0
+  // gives +0.0 without being divided, multiplied or rounded.
+  // Each element e: e == 0 ? 0 : RoundTo(decimals, e / qty).
+  CostElements PerUnitRoundedNonZero(double qty, int decimals) const;
+  // Each element e: e == 0 ? 0 : RoundTo(decimals, e * factor).
+  CostElements ScaledRoundedNonZero(double factor, int decimals) const;
+  // Each element e with its addend x: x == 0 ? e : RoundTo(decimals, e + x),
+  // so that an element already rounded stays as it is when nothing is added.
+  CostElements& AddRounded(const CostElements& addend, int decimals);
+
+  // The four in element order, for a range-for.
+  constexpr const double* begin() const { return v_.data(); }
+  constexpr const double* end() const { return v_.data() + kCount; }
+
   // The four columns of the query's current row; null reads as 0.
   static CostElements Read(TKvADOQuery& query, const ElementColumns& columns);
   // Elements low .. low + 3 of a Variant array (AsDouble each). Raises
@@ -77,7 +92,24 @@ class CostElements {
   static CostElements FromArray(const Variant& values, int low);
   // Binds the four as float parameters named by columns.
   void Bind(TKvADOQuery& query, const ElementColumns& columns) const;
+  // The four into values[low] .. values[low + 3] as doubles. Raises
+  // EVariantBoundsError when the array is shorter.
+  void WriteTo(Variant& values, int low) const;
 
  private:
   std::array<double, kCount> v_{0, 0, 0, 0};
+};
+
+// The four element fields of a query's open result, looked up once by name:
+// a walk over many rows then reads each row's elements without a look-up.
+// The fields stay valid while the query stays open on the same statement.
+class ElementFields {
+ public:
+  // Raises as FieldByName does for a missing column (naming it).
+  ElementFields(TKvADOQuery& query, const ElementColumns& columns);
+  // The current row's four; null reads as 0.
+  CostElements Read() const;
+
+ private:
+  std::array<const TKvADOField*, CostElements::kCount> fields_;
 };

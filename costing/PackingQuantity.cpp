@@ -2,16 +2,16 @@
 
 namespace {
 
-// MCOST_SQL_PACKING_QTY with the markers \1, \2, \3 for its three
-// expressions, so the run-time form is the macro's text to the character.
-constexpr std::string_view kPackingQuantityForm = MCOST_SQL_PACKING_QTY("\1", "\2", "\3");
+// SqlPackingQty with the markers \1, \2, \3 for its three expressions, so
+// the run-time form is the compile-time text to the character.
+constexpr auto kPackingQuantityForm = SqlPackingQty("\1", "\2", "\3");
 
 }  // namespace
 
 std::string PackingQuantitySql(std::string_view q, std::string_view md003, std::string_view md004) {
   std::string sql;
-  sql.reserve(kPackingQuantityForm.size() + 6 * q.size() + md003.size() + md004.size());
-  for (const char c : kPackingQuantityForm) {
+  sql.reserve(kPackingQuantityForm.view().size() + 6 * q.size() + md003.size() + md004.size());
+  for (const char c : kPackingQuantityForm.view()) {
     switch (c) {
       case '\1': sql += q; break;
       case '\2': sql += md003; break;

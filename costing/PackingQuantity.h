@@ -8,8 +8,9 @@
 //   - the C++ formula, in the two orders of operations the routines use (the
 //     order is kept per routine so the costs stay what they were to the
 //     last bit), and its inverse;
-//   - its SQL forms, as macros for the query bank's fixed texts and as a
-//     function for the statement builders (the same text either way);
+//   - its SQL forms, as compile-time texts for the query bank's fixed
+//     statements and as a function for the statement builders (the same
+//     text either way);
 //   - each routine's own test of the conversion setting SYS024 and of the
 //     ratio row. The tests differ ON PURPOSE: each is the rule that
 //     routine has always applied, and the month costs depend on it. Do not
@@ -25,6 +26,8 @@
 // without the factor 1000, so it stays there.
 #include <string>
 #include <string_view>
+
+#include "costing/statements/SqlText.h"
 
 // ---- The C++ formula -------------------------------------------------------
 
@@ -55,24 +58,36 @@ constexpr T StoredFromPackingQuantity(T whole, T packed, T md003, T md004) {
 }
 
 // ---- The SQL forms ---------------------------------------------------------
-// Q, MD003 and MD004 are SQL expressions (a column, a parameter, a
-// sub-select); Q appears several times, so it should be a plain column.
+// Compile-time texts (SqlText, see costing/statements/SqlText.h) for the
+// query bank's fixed statements; q, md003 and md004 are SQL expressions (a
+// column, a parameter, a sub-select) given as string literals or SqlText
+// values. q appears several times, so it should be a plain column.
 
-// The whole units of Q toward zero.
-#define MCOST_SQL_WHOLE_UNITS(Q) "SIGN(" Q ")*FLOOR(ABS(" Q "))"
-// The small units of REST (the part of a quantity after its whole units),
-// divided by MD003 first.
-#define MCOST_SQL_SMALL_UNITS(REST, MD003, MD004) "(" REST ")*1000/" MD003 "*" MD004
-// The packing-unit quantity of Q, divided by MD003 first.
-#define MCOST_SQL_PACKING_QTY(Q, MD003, MD004) \
-  MCOST_SQL_WHOLE_UNITS(Q) "+" MCOST_SQL_SMALL_UNITS(Q "-" MCOST_SQL_WHOLE_UNITS(Q), MD003, MD004)
-// The packing-unit quantity of Q, multiplied by MD004 first (the FIFO
+// The whole units of q toward zero.
+template <class Q>
+constexpr auto SqlWholeUnits(const Q& q) {
+  return JoinSql("SIGN(", q, ")*FLOOR(ABS(", q, "))");
+}
+// The small units of rest (the part of a quantity after its whole units),
+// divided by md003 first.
+template <class R, class A, class B>
+constexpr auto SqlSmallUnits(const R& rest, const A& md003, const B& md004) {
+  return JoinSql("(", rest, ")*1000/", md003, "*", md004);
+}
+// The packing-unit quantity of q, divided by md003 first (as PackingQuantity).
+template <class Q, class A, class B>
+constexpr auto SqlPackingQty(const Q& q, const A& md003, const B& md004) {
+  return JoinSql(SqlWholeUnits(q), "+", SqlSmallUnits(JoinSql(q, "-", SqlWholeUnits(q)), md003, md004));
+}
+// The packing-unit quantity of q, multiplied by md004 first (the FIFO
 // write-off's order, as PackingQuantityRatioFirst).
-#define MCOST_SQL_PACKING_QTY_RATIO_FIRST(Q, MD003, MD004) \
-  MCOST_SQL_WHOLE_UNITS(Q) "+(" Q "-" MCOST_SQL_WHOLE_UNITS(Q) ")*1000*" MD004 "/" MD003
+template <class Q, class A, class B>
+constexpr auto SqlPackingQtyRatioFirst(const Q& q, const A& md003, const B& md004) {
+  return JoinSql(SqlWholeUnits(q), "+(", q, "-", SqlWholeUnits(q), ")*1000*", md004, "/", md003);
+}
 
-// MCOST_SQL_PACKING_QTY for expressions known only at run time (the
-// statement builders), e.g. ("LA011", ":MD003A", ":MD004A").
+// SqlPackingQty for expressions known only at run time (the statement
+// builders), e.g. ("LA011", ":MD003A", ":MD004A"): the same text.
 std::string PackingQuantitySql(std::string_view q, std::string_view md003, std::string_view md004);
 
 // ---- Each routine's test of the setting ------------------------------------

@@ -3,8 +3,14 @@
 #include <charconv>
 #include <exception>
 
-#include "costing/QueryAssemble.h"
-#include "costing/QueryPNYJQ.h"
+#include "costing/average/WeightedAverage.h"
+#include "costing/fifo/FifoIssueLists.h"
+#include "costing/fifo/FifoItemQueries.h"
+#include "costing/statements/QueryAssemble.h"
+#include "costing/lot/QueryPNYJQ.h"
+#include "costing/perline/PerLineCosting.h"
+#include "costing/standard/StandardCost.h"
+#include "costing/writeback/UnitConvOnSJ.h"
 #include "common/AlertLog.h"
 #include "common/MessageBox.h"
 #include "common/TextRoutines.h"

@@ -11,35 +11,55 @@
 //
 // The members are split over files by job:
 //   TdmMCOST7.cpp              the steps, the dispatch and the trace
-//   dmMCOST7Prepare.cpp        the preparation (item list, statements,
-//                              temporary tables, query objects)
-//   ItemPasses.cpp             the item passes and the month loop
-//   RollUpBomCost.cpp          the bill-of-materials roll-up
-//   WeightedAverageItem.cpp    the item-level weighted average
-//   FifoItem.cpp               the FIFO item and its month row
-//   FifoMonthEndCost.cpp       the FIFO month-end costing (with
-//                              FifoWriteOffIssue.cpp, FifoTransferLines.cpp)
-//   LotAvgCostItem.cpp         the lot-level costing of one item
-//   StandardCostRecord.cpp     the standard cost, record mode
-//   CostPerLineItem.cpp,
-//   PerLineStatements.cpp      the line-by-line costing
-//   WriteBackDocsAndStock.cpp  the end write-back and the unit conversion
+//   prepare/dmMCOST7Prepare.cpp the preparation (item list, statements,
+//                              temporary tables, query objects; the texts
+//                              in prepare/PrepareStatements.cpp,
+//                              prepare/MCOST7ItemLists.cpp and
+//                              prepare/MCOST7TempTables.cpp)
+//   passes/ItemPasses.cpp      the item passes and the month loop (the
+//                              lists in passes/ItemPassLists.cpp)
+//   rollup/RollUpBomCost.cpp   the bill-of-materials roll-up (TBomRollUp of
+//                              rollup/BomRollUp.h)
+//   average/                   the item-level weighted average and the
+//                              item month row (TWeightedAverage of
+//                              average/WeightedAverage.h)
+//   fifo/FifoItem.cpp          the FIFO item and its month row (its
+//                              statements: fifo/FifoItemQueries.h,
+//                              texts in fifo/FifoStatements.cpp)
+//   fifo/FifoMonthEndCost.cpp  the FIFO month-end costing (TFifoCostCall of
+//                              fifo/FifoCostCall.h, its issue lists in
+//                              fifo/FifoIssueLists.h)
+//   statements/                the query bank of the FIFO routines
+//                              (QueryAssemble.h) and the owner rule
+//   lot/LotAvgCostItem.cpp     the lot-level costing of one item (TLotCostCall
+//                              of lot/LotCostCall.h, its statements
+//                              TQueryPNYJQ of lot/QueryPNYJQ.h)
+//   standard/                  the standard cost, record mode
+//                              (TStandardCost of standard/StandardCost.h)
+//   perline/                   the line-by-line costing (TPerLineCosting of
+//                              perline/PerLineCosting.h)
+//   writeback/                 the end write-back (TWriteBackCall of
+//                              writeback/WriteBackCall.h) and the unit
+//                              conversion (writeback/UnitConvOnSJ.h)
 //   CostingRoutinesPending.cpp the element-detail path, not built yet
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
-#include "costing/UnitConversion.h"
 #include "common/AlertLog.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+class TFifoIssueLists;
+class TPerLineCosting;
+class TStandardCost;
+class TWeightedAverage;
+class TFifoItemQueries;
 class TQueryAssemble;
 class TQueryPNYJQ;
+class TUnitConvOnSJ;
 
 // The data module class for dmBatchClass.
 TdmBatch* NewMCOST7(TComponent* owner);
@@ -183,7 +203,7 @@ class TdmMCOST7 : public TdmBatch {
   void CostPerLineItem();        // method "3": one item of the unit transaction
   void WriteBackDocsAndStock();  // the end write-back of documents and stock
 
-  // ---- Item passes (ItemPasses.cpp, RollUpBomCost.cpp) --------------------
+  // ---- Item passes (passes/ItemPasses.cpp, rollup/RollUpBomCost.cpp) -------------
   // The bill-of-materials roll-up between the passes, in a transaction of
   // its own: every counted document's product line gets the summed element
   // amounts of its component lines plus the document's additional cost.
@@ -205,14 +225,14 @@ class TdmMCOST7 : public TdmBatch {
   // A failed item is rolled back, reported (item, lot, statement, the
   // database's error) and put into ItemsNotCosted; the pass goes on.
   virtual bool RunLotAvgCostItem(const std::string& item);
-  // The six statements of the line-by-line path (PerLineStatements.cpp):
+  // The six statements of the line-by-line path (TPerLineCosting):
   // qryTemp the item's ledger lines, qryOther the INVLA line update,
   // qryBatch1/2 the INVTB line and INVTA total, qryBatch3/4 the INVTM line
   // and INVTL total, each with its value array sized and "$$" replaced.
   void SetPerLineStatements();
   // ---- End of item passes -------------------------------------------------
 
-  // ---- Preparation (dmMCOST7Prepare.cpp) ----------------------------------
+  // ---- Preparation (prepare/dmMCOST7Prepare.cpp) ----------------------------------
   // The clock of the temporary-table names: local time as an OLE date.
   // Null means the system clock; a test sets a fixed one to make two runs
   // meet in one millisecond.
@@ -234,102 +254,54 @@ class TdmMCOST7 : public TdmBatch {
 
   // ---- End of preparation -------------------------------------------------
 
-  // ---- FIFO item (FifoItem.cpp) --------------------------------------------
+  // ---- FIFO item (fifo/FifoItem.cpp) --------------------------------------------
   // The FIFO month-end costing FifoItem hands an item (or lot) to; null
-  // means FifoMonthEndCost. Arguments as FifoMonthEndCost's (FifoCostCall.h).
+  // means FifoMonthEndCost. Arguments as FifoMonthEndCost's (fifo/FifoCostCall.h).
   using FifoCostRoutine = void (*)(TdmMCOST7&, const std::string&, const std::string&, const std::string&,
                                    const std::string&, const std::string&, const std::string&,
                                    const std::string&, const std::string&, const std::string&, TQueryAssemble&,
                                    const std::string&, const std::string&, const std::string&,
                                    const std::string&, const std::string&, Variant&);
   FifoCostRoutine FifoCost = nullptr;
-  // FifoItem's own statements, created and set on first use and set again
-  // only when the database name changes: the layer sums of an item's month
-  // and the month's shortage row of an item (or lot).
-  struct FifoItemQueries {
-    TKvADOQuery* layerSums = nullptr;
-    TKvADOQuery* shortage = nullptr;
-    std::string preparedFor;  // database name of the texts set
-  };
-  FifoItemQueries FifoQueries;
-  void PrepareFifoItemQueries();
-  // The element unit costs of the receipt documents behind the current
-  // period's write-offs and layers of item, in a local table
-  // "#TempAFIFO" + time made for the call and dropped after it; all 0
-  // without such documents or quantity. Raises with the step's text.
-  std::array<double, 4> FifoReceiptDocumentCosts(const std::string& item);
+  // The FIFO item's statements and receipt-document fallback
+  // (costing/fifo/FifoItemQueries.h): created on first use, kept as long as
+  // the data module.
+  TFifoItemQueries& FifoItemQueries();
   // ---- End of FIFO item -----------------------------------------------------
 
-  // ---- FIFO month-end costing (FifoMonthEndCost.cpp) ------------------------
-  // The month's issue list of FifoMonthEndCost in its two forms (whole item,
-  // one lot): created on first use, owned by the data module, and its text
-  // set again only when the dialect or the database name changes.
-  struct FifoIssueListQueries {
-    TKvADOQuery* wholeItem = nullptr;
-    TKvADOQuery* lot = nullptr;
-    std::string preparedFor;  // dialect|database name of the texts set
-  };
-  FifoIssueListQueries FifoIssueLists;
-  // The issue list of the form, closed, with its text and owner prefix set.
-  TKvADOQuery& FifoIssueList(bool lot);
+  // ---- FIFO month-end costing (fifo/) ------------------------
+  // The month's issue lists of FifoMonthEndCost (costing/fifo/FifoIssueLists.h):
+  // created on first use, kept as long as the data module.
+  TFifoIssueLists& FifoIssueLists();
+
+ private:
+  std::unique_ptr<TFifoItemQueries> fifoItemQueries_;
+  std::unique_ptr<TFifoIssueLists> fifoIssueLists_;
+
+ public:
   // ---- End of FIFO month-end costing ----------------------------------------
 
-  // ---- Item-level weighted average (WeightedAverageItem.cpp) --------------
+  // ---- Item-level weighted average (average/) ---------------------------------
   // Writes the current period's INVLB row of the current qryMain item from
   // four element unit costs (indexes 0..3): updated when the row exists,
   // inserted when the item has ledger lines in the month, else nothing.
   void WriteItemMonthCost(const Variant& costs);
-  // The statements of both routines, created and set on first use and set
-  // again only when the dialect, range mode or database name changes.
-  struct WavgQueries {
-    TKvADOQuery* receipts = nullptr;
-    TKvADOQuery* lastCost = nullptr;
-    TKvADOQuery* issues = nullptr;
-    TKvADOQuery* issuesConverted = nullptr;
-    TKvADOQuery* monthCount = nullptr;
-    TKvADOQuery* ledgerCount = nullptr;
-    TKvADOQuery* monthRowCount = nullptr;
-    TKvADOQuery* monthInsert = nullptr;
-    TKvADOQuery* monthUpdate = nullptr;
-    std::string preparedFor;  // dialect|range mode|database name of the texts set
-  };
-  WavgQueries Wavg;
-  void PrepareWavgQueries();
+  // The weighted average's statements, created on first use and kept as
+  // long as the data module (set again only when the run kind changes).
+  TWeightedAverage& WeightedAverage();
   // ---- End of item-level weighted average ---------------------------------
 
-  // ---- Standard cost, record mode (StandardCostRecord.cpp) -----------------
-  // The ledger update's two forms (plain, packing-unit quantity) for the
-  // dialect, range mode and database name of key, built once per run kind;
-  // qryOther takes another text only when a row needs the other form.
-  struct StandardCostTexts {
-    std::string key;        // dialect|range mode|database name of the texts
-    std::string plain;      // SET + WHERE, before the owner prefix
-    std::string converted;
-    std::string onOther;    // qryOther's text as last set here (prefixed)
-    bool onOtherConverted = false;
-  };
-  StandardCostTexts StdCost;
-  // The period value bound to the ledger update's :LA004.
-  std::string StandardCostPeriodValue() const;
+  // ---- Standard cost, record mode (standard/) ------------------------------
+  // The ledger update's texts, created on first use and kept as long as the
+  // data module (built again only when the run kind changes).
+  TStandardCost& StandardCost();
   // ---- End of standard cost ------------------------------------------------
 
-  // ---- Line-by-line item (CostPerLineItem.cpp) -----------------------------
-  // The item list has one row per lot of an item, and the pass runs every
-  // row: the row just after a row of the same item that was walked is not
-  // walked again (the walk would write the same costs once more). These
-  // hold the item and the qryMain row of the last walk.
-  std::string PerLineLastItem;
-  int PerLineLastRow = 0;
-  // The document types (first key column, blanks cut) of the transfer
-  // lines INVTB and the issue lines INVTM, read when a pass starts (its
-  // first row) on qryPerLineDocTypes: an issue of another type belongs to no
-  // line of that table, so its line and total statements would change
-  // nothing and are not run.
-  TKvADOQuery* qryPerLineDocTypes = nullptr;
-  std::vector<std::string> PerLineTransferTypes;
-  std::vector<std::string> PerLineIssueTypes;
-  bool PerLineTypesRead = false;
-  void ReadPerLineDocTypes(const std::string& item);
+  // ---- Line-by-line item (perline/) ------------------------------------------
+  // What the line-by-line pass carries from row to row (the last item walked,
+  // the document types), created on first use and kept as long as the data
+  // module.
+  TPerLineCosting& PerLine();
   // ---- End of line-by-line item --------------------------------------------
 
  private:
@@ -340,6 +312,12 @@ class TdmMCOST7 : public TdmBatch {
   // The trace file of this run, open from its first line.
   std::unique_ptr<TAlertLogWriter> trace_;
   std::string traceName_;
+  // The routine objects of the accessors above, null until first used; they
+  // live as long as the data module (the queries they set are its
+  // components).
+  std::unique_ptr<TWeightedAverage> weightedAverage_;
+  std::unique_ptr<TStandardCost> standardCost_;
+  std::unique_ptr<TPerLineCosting> perLine_;
 
   // Reads the parameters and settings; raises on a missing element.
   void ReadParameters();
@@ -359,7 +337,7 @@ class TdmMCOST7 : public TdmBatch {
   // Reports and logs a problem of a step that must not raise.
   void LogQuietly(const std::string& text) noexcept;
 
-  // ---- End write-back (WriteBackDocsAndStock.cpp) --------------------------
+  // ---- End write-back (writeback/, TWriteBackCall of WriteBackCall.h) ------
  public:
   // Completes the lot stock INVML of one item and warehouse: key is an array
   // of item, warehouse and costing year-month. Lot rows that are missing are
@@ -368,31 +346,16 @@ class TdmMCOST7 : public TdmBatch {
   // this call only.
   void AddMissingLotStock(const Variant& key);
   // qty + addend converted from fromUnit to toUnit of the item (see
-  // costing/UnitConversion.h), on qrySJ with the data module's owner prefix.
-  // A failing MA024 read passes on; a failing ratio read is written to the
-  // alert log "TallyS" and converts with what was read.
+  // costing/writeback/UnitConversion.h), on qrySJ with the data module's
+  // owner prefix. A failing MA024 read passes on; a failing ratio read is
+  // written to the alert log "TallyS" and converts with what was read.
   double GetUnitConvRate(const std::string& item, double qty, double addend, const std::string& fromUnit,
                          const std::string& toUnit);
+  // The unit conversion on qrySJ behind GetUnitConvRate and the cache it
+  // keeps while a write-back runs; created on first use.
+  TUnitConvOnSJ& UnitConv();
 
  private:
-  // The two steps of the write-back, inside its transaction; failures pass on.
-  void WriteBackDocuments();  // "Last1": document lines and totals
-  void WriteBackStock();      // "Last2": INVMC, INVML and the INVMB totals
-  // Reads MA024 on qrySJ into unitConvKind_; failures pass on.
-  void ReadUnitConvKindOnSJ();
-  // The write-back's unit-conversion state: MA024 read once per write-back,
-  // the ratio statement set on qrySJ once while the write-back runs.
-  bool unitConvCached_ = false;
-  bool unitRatiosSet_ = false;
-  std::string unitConvKind_;
-  // The ratios read while one write-back runs, by item, from-unit and
-  // to-unit; no value when the item has no row. The write-back changes no
-  // unit or ratio, so each is read once.
-  std::unordered_map<std::string, std::optional<UnitRatios>> unitRatiosCache_;
-  // What the write-back is doing, for the failure report: the step and the
-  // row (document or item and warehouse) and the statement.
-  const char* writeBackStep_ = "";
-  std::string writeBackRow_;
-  const char* writeBackAction_ = "";
+  std::unique_ptr<TUnitConvOnSJ> unitConv_;
   // ---- End of end write-back ------------------------------------------------
 };

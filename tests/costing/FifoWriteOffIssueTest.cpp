@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "costing/FifoCostCall.h"
-#include "costing/QueryAssemble.h"
+#include "costing/fifo/FifoCostCall.h"
+#include "costing/statements/QueryAssemble.h"
 #include "costing/TdmMCOST7.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"

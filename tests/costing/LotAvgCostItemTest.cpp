@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "costing/LotAvgCostItem.h"
-#include "costing/QueryPNYJQ.h"
+#include "costing/lot/LotAvgCostItem.h"
+#include "costing/lot/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"

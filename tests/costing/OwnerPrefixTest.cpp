@@ -1,4 +1,4 @@
-#include "costing/OwnerPrefix.h"
+#include "costing/statements/OwnerPrefix.h"
 
 #include <gtest/gtest.h>
 

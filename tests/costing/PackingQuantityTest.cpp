@@ -95,8 +95,8 @@ TEST(PackingQuantityFormula, TheTwoOrdersAreNotInterchangeable) {
   EXPECT_TRUE(differs);
 }
 
-TEST(PackingQuantitySql, RunTimeFormIsTheMacroText) {
-  EXPECT_EQ(PackingQuantitySql("LA011", ":MD003A", ":MD004A"), MCOST_SQL_PACKING_QTY("LA011", ":MD003A", ":MD004A"));
+TEST(PackingQuantitySql, RunTimeFormIsTheCompileTimeText) {
+  EXPECT_EQ(PackingQuantitySql("LA011", ":MD003A", ":MD004A"), SqlPackingQty("LA011", ":MD003A", ":MD004A").view());
   EXPECT_EQ(PackingQuantitySql("L.TB007", "MD003", "MD004"),
             "SIGN(L.TB007)*FLOOR(ABS(L.TB007))+(L.TB007-SIGN(L.TB007)*FLOOR(ABS(L.TB007)))*1000/MD003*MD004");
 }
@@ -115,7 +115,7 @@ TEST(PackingQuantitySql, EmbeddedDatabaseAgreesWithTheFormula) {
     EXPECT_NEAR(db.Real("SELECT " + PackingQuantitySql("Q", "12", "5") + " FROM T"),
                 PackingQuantity(c.whole, c.fraction, 12.0, 5.0), 1e-9)
         << c.q;
-    EXPECT_NEAR(db.Real("SELECT " MCOST_SQL_PACKING_QTY_RATIO_FIRST("Q", "12", "5") " FROM T"),
+    EXPECT_NEAR(db.Real(JoinSql("SELECT ", SqlPackingQtyRatioFirst("Q", "12", "5"), " FROM T").chars),
                 PackingQuantityRatioFirst(c.whole, c.fraction, 12.0, 5.0), 1e-9)
         << c.q;
   }

@@ -1,12 +1,14 @@
-#include "costing/QueryAssemble.h"
+#include "costing/statements/QueryAssemble.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "costing/OwnerPrefix.h"
-#include "costing/QueryBankStatements.h"
+#include "costing/statements/OwnerPrefix.h"
+#include "costing/prepare/MCOST7TempTables.h"
+#include "costing/statements/QueryBankStatements.h"
+#include "common/TextRoutines.h"
 #include "framework/BatchTestSetup.h"
 #include "framework/TdmBatch.h"
 
@@ -126,6 +128,42 @@ TEST_F(BankTest, TheRealTableUsesOnlyPlacesAndSlotsOfTheBank) {
   EXPECT_NO_THROW(PrepareAll(bank));
   ExpectRaises<std::logic_error>([&] { bank.PrepareQueries(kQueue, kTransfer, kPrice, "", kElemB, kAverage); },
                                  {"bank query 68", "{ELEMA}", "element table A"});
+}
+
+TEST_F(BankTest, EveryPlaceOfTheRealTableRunsOnTheCompanyDatabase) {
+  // Each statement as the bank prepares it (slots filled, owner prefix in
+  // place) is translated and run on an empty company database with the
+  // run's temporary tables, every parameter bound: a text the translator
+  // refuses, or a piece joined wrongly into it, fails its place here.
+  struct RunTable {
+    const std::string& name;
+    const TempTableLayout& layout;
+  };
+  for (const RunTable& t : {RunTable{kQueue, kTmpFiTable}, RunTable{kTransfer, kTempTransTable},
+                            RunTable{kPrice, kTempPriceTable}, RunTable{kElemA, kTempATable},
+                            RunTable{kElemB, kTempBTable}, RunTable{kAverage, kTempA_Table}}) {
+    Run(CreateTempTableSQL(t.name, t.layout.columns));
+  }
+  TQueryAssemble bank(dm_);
+  PrepareAll(bank);
+  dm_.dbBatch->StartTransaction();
+  for (const StatementEntry& entry : BankStatementTable()) {
+    SCOPED_TRACE("bank query " + std::to_string(entry.number));
+    TKvADOQuery& query = bank.Query(entry.number);
+    for (int i = 0; i < query.ParamCount(); ++i) query.Param(i).SetString("0");
+    const bool reads = std::string(TrimText(entry.text)).rfind("SELECT", 0) == 0;
+    try {
+      if (reads) {
+        query.Open();
+        query.Close();
+      } else {
+        query.ExecSQL();
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  dm_.dbBatch->Rollback();
 }
 
 // ---- The bank's rules, on a table of test statements ------------------------

@@ -1,11 +1,11 @@
-#include "costing/QueryPNYJQ.h"
+#include "costing/lot/QueryPNYJQ.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "costing/OwnerPrefix.h"
+#include "costing/statements/OwnerPrefix.h"
 #include "framework/BatchTestSetup.h"
 #include "framework/TdmBatch.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "costing/QueryAssemble.h"
-#include "costing/QueryPNYJQ.h"
+#include "costing/statements/QueryAssemble.h"
+#include "costing/lot/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
 #include "tests/costing/CostingTestSetup.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "costing/UnitConversion.h"
+#include "costing/writeback/UnitConversion.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 

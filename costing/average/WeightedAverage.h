@@ -1,0 +1,76 @@
+#pragma once
+// The item-level monthly weighted average (costing method "2" without the
+// element detail) and the item month row writer the FIFO and lot passes
+// share, with the prepared statements both use.
+//
+// TWeightedAverage is the data module's for as long as the data module
+// lives (TdmMCOST7::WeightedAverage() creates it on first use): its nine
+// queries are components of the data module, created on first use and set
+// again only when the dialect, the range mode or the database name changes,
+// so that each item only binds values. Everything else is per item, in
+// locals of the call.
+//
+// Steps, each in a file named after it:
+//   PrepareWavgQueries.cpp   Prepare: the nine statements of the run kind
+//   WeightedAverageItem.cpp  CostItem: one item of the unit transaction
+//   WriteItemMonthCost.cpp   WriteItemMonthCost: an item's INVLB row
+// The texts are in WeightedAverageStatements.cpp.
+//
+// Failures: a statement that cannot be set or fails raises
+// std::runtime_error naming the item and the step ("MCOST7
+// WeightedAverageItem: item "X", step 2-6 (issue update): ..."), so that
+// the unit transaction rolls the item back and reports it. A receipt row
+// that cannot be read is logged (run log and trace) and the item is costed
+// with the quantity read so far.
+#include <string>
+
+#include "platform/KvADOQuery.h"
+#include "platform/Variant.h"
+
+class TdmMCOST7;
+
+class TWeightedAverage {
+ public:
+  explicit TWeightedAverage(TdmMCOST7& dm) : dm_(dm) {}
+  TWeightedAverage(const TWeightedAverage&) = delete;
+  TWeightedAverage& operator=(const TWeightedAverage&) = delete;
+
+  // Sets the statements for the run kind of the data module (dialect, range
+  // mode, database name); nothing when they are set for it already. Raises
+  // what setting a statement raises.
+  void Prepare();
+
+  // Costs the current row of the item list qryMain for PeriodYM: the unit
+  // costs from the opening balance and the month's receipts (else the last
+  // earlier month with a cost, else the standard costs), the issue lines
+  // priced with them, the month row updated or inserted. Raises for an item
+  // list without a current row and for a failing statement.
+  void CostItem();
+
+  // Writes the CurrentPeriod INVLB row of the current qryMain item from
+  // four element unit costs (indexes low .. low + 3, null read as 0):
+  // updated when the row exists, inserted when the item has ledger lines in
+  // the month, else nothing. Costs that are no array of four are logged and
+  // write nothing; a missing current period or a failing statement raises.
+  void WriteItemMonthCost(const Variant& costs);
+
+  // The run kind the statements are set for: "dialect|range mode|database
+  // name"; empty before the first Prepare or after a failed one.
+  const std::string& PreparedFor() const { return preparedFor_; }
+
+ private:
+  TdmMCOST7& dm_;
+  // Owned by the data module (its components); null until first set.
+  TKvADOQuery* receipts_ = nullptr;
+  TKvADOQuery* lastCost_ = nullptr;
+  TKvADOQuery* issues_ = nullptr;
+  TKvADOQuery* issuesConverted_ = nullptr;
+  TKvADOQuery* monthCount_ = nullptr;
+  TKvADOQuery* ledgerCount_ = nullptr;
+  TKvADOQuery* monthRowCount_ = nullptr;
+  TKvADOQuery* monthInsert_ = nullptr;
+  TKvADOQuery* monthUpdate_ = nullptr;
+  std::string preparedFor_;
+  // Whether the statements are set for range mode "1" (that month only).
+  bool monthOnly_ = false;
+};

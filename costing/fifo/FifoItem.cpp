@@ -1,0 +1,250 @@
+// The FIFO costing of the current item-list row (kind "3" the whole item,
+// kind "4" the row's lot) for the current period: the FIFO month-end
+// costing writes the issue costs and the layers in a transaction of its
+// own; then, in a second transaction, the item's month row of INVLB gets
+// four element unit costs: the FIFO ending costs (kind "3") or the average
+// of the item's remaining layers of the month over all lots (kind "4"),
+// falling back to the receipt documents behind the month's layers, the
+// last earlier month with a cost and the standard costs.
+//
+// A FIFO status other than "Y" writes no month row and is reported with the
+// item, the lot, the period, the FIFO step and the log's error text; a
+// shortage ("E" with the Error41 text) also names the issue and the
+// quantity not covered, and keeps what the FIFO costing committed. Any
+// other status means the FIFO costing rolled the item's work back: the item
+// counts a rollback and goes into ItemsNotCosted, so that the end write-back
+// leaves its stock rows as they were and writes every other item back.
+#include <cmath>
+#include <memory>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "costing/CostElements.h"
+#include "costing/fifo/FifoCostCall.h"
+#include "costing/fifo/FifoItemQueries.h"
+#include "costing/PackingQuantity.h"
+#include "costing/TdmMCOST7.h"
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
+#include "platform/TransactionScope.h"
+
+namespace {
+
+// The end of the report of an item that is not costed.
+constexpr const char* kLeftAsItWas =
+    "; its FIFO work is rolled back, its month row is not written and its stock rows are not written back";
+
+double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
+double FloatOrZero(const Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.AsDouble(); }
+
+// Whether every element is 0 as CompareFloat sees it (a tolerance, unlike
+// CostElements::AllZero).
+bool AllZero(const CostElements& costs) {
+  for (int i = 0; i < CostElements::kCount; ++i) {
+    if (CompareFloat(costs[i], 0) != 0) return false;
+  }
+  return true;
+}
+
+// The last line of log holding part, trimmed; else the log's last line.
+std::string LogLineWith(const std::string& log, const std::string& part) {
+  std::string found, last;
+  std::size_t start = 0;
+  while (start <= log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line(TrimText(std::string_view(log).substr(start, end - start)));
+    if (!line.empty()) last = line;
+    if (line.find(part) != std::string::npos) found = line;
+    start = end + 2;
+  }
+  return found.empty() ? last : found;
+}
+
+// The FIFO step that failed: the last "Step" line of log before its error
+// line (the last line holding "Error"), trimmed; empty without one.
+std::string FailedStep(const std::string& log) {
+  std::string step, stepAtError;
+  std::size_t start = 0;
+  while (start <= log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line = TrimText(std::string_view(log).substr(start, end - start));
+    if (line.substr(0, 4) == "Step") step = std::string(line);
+    if (line.find("Error") != std::string_view::npos) stepAtError = step;
+    start = end + 2;
+  }
+  return stepAtError.empty() ? step : stepAtError;
+}
+
+}  // namespace
+
+TFifoItemQueries& TdmMCOST7::FifoItemQueries() {
+  if (!fifoItemQueries_) fifoItemQueries_ = std::make_unique<TFifoItemQueries>(*this);
+  return *fifoItemQueries_;
+}
+
+void TdmMCOST7::FifoItem(const std::string& kind) {
+  if (!qryMain->Active() || qryMain->Eof()) {
+    AddError("MCOST7 FIFO item: the item list has no current row to cost");
+    RunOk = false;
+    return;
+  }
+  const std::string item(TrimText(qryMain->FieldByName("MB001").AsString()));
+  std::string lot;
+  if (kind == "4") {
+    const TKvADOField* field = qryMain->FindField("ME002");
+    if (field != nullptr && !field->IsNull()) lot = std::string(TrimText(field->AsString()));
+  }
+  const std::string period = CurrentPeriod;
+  const std::string where = "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") +
+                            ", period " + period;
+  bool fifoReturned = false;
+  // The item's FIFO work was refused or rolled back: nothing of it is costed.
+  bool notCosted = false;
+  try {
+    // After an exception, whatever the item started above the level open now
+    // is rolled back before the report. The rollback's own error changes
+    // nothing for the report: no report is given.
+    TransactionScope itemLevels(*dbBatch, TransactionScope::AboveOpen{});
+    if (!QueryBank) throw std::runtime_error("the query bank is not prepared");
+    Variant r;
+    FifoCostRoutine routine = FifoCost != nullptr ? FifoCost : &FifoMonthEndCost;
+    routine(*this, item, period, "Y", lot, "Y", GetSysSetting("SYS024"), "N", std::to_string(PriceDecimals),
+            std::to_string(AmountDecimals), *QueryBank, TmpFiName, TempTransName, TempPriceName, TempAName,
+            TempBName, r);
+    fifoReturned = true;
+
+    dbBatch->StartTransaction();
+    if (!r.IsArray() || r.ElementCount() < 2) {
+      // Nothing was costed; the month row stays as it was.
+      notCosted = true;
+      const std::string text = where + ": not costed, the FIFO costing gave no result" + kLeftAsItWas;
+      AddError(text);
+      AddLogLine(text);
+      WriteTrace(text);
+    } else {
+      const int low = r.LowBound();
+      const std::string log = r[low + 1].IsNull() || r[low + 1].IsEmpty() ? std::string() : r[low + 1].AsString();
+      WriteTrace(log);
+      const std::string status(TrimText(r[low].IsNull() || r[low].IsEmpty() ? std::string() : r[low].AsString()));
+      if (status == "Y") {
+        CostElements costs;
+        if (kind == "4") {
+          TKvADOQuery& sums = FifoItemQueries().LayerSums();
+          if (RunLog.Enabled()) {
+            std::string text = sums.SQL().Text();
+            for (const auto& [name, value] : {std::pair<std::string, std::string>{":LF001", item}, {":LF002", period}}) {
+              const auto at = text.find(name);
+              if (at != std::string::npos) text.replace(at, name.size(), "'" + value + "'");
+            }
+            WriteTrace("  " + text);
+          }
+          sums.Close();
+          sums.ParamByName("LF001").SetString(item);
+          sums.ParamByName("LF002").SetString(period);
+          sums.Open();
+          const double whole = FloatOrZero(sums.FieldByName("LF008A"));
+          const double rest = FloatOrZero(sums.FieldByName("LF008B"));
+          const double md003 = FloatOrZero(qryMain->FieldByName("MD003"));
+          const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
+          const TKvADOField& unit = qryMain->FieldByName("MD002");
+          const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
+          const bool converts = FifoConvertsQuantity(QtyConvert, {!md002.empty(), false, false, md003, md004});
+          const double qty = converts ? PackingQuantityRatioFirst(whole, rest, md003, md004) : whole + rest;
+          if (qty != 0) costs = CostElements::Read(sums, kSummedElements).PerUnit(qty);
+          sums.Close();
+        } else {
+          // Not CostElements::FromArray: a null or empty element reads as 0 here.
+          for (int i = 0; i < CostElements::kCount; ++i) {
+            costs[i] = r.ElementCount() >= 6 ? FloatOrZero(r[low + 2 + i]) : 0.0;
+          }
+        }
+        if (AllZero(costs)) costs = FifoItemQueries().ReceiptDocumentCosts(item);
+        if (AllZero(costs)) {
+          if (!OpenQueryWithParams(*QryINVLB2, Variant::ArrayOf({Variant(item), Variant(period)}))) {
+            throw std::runtime_error("the last earlier month with a cost could not be read");
+          }
+          const bool found = !QryINVLB2->Eof();
+          if (found) costs = CostElements::Read(*QryINVLB2, kMonthUnitCostElements);
+          QryINVLB2->Close();
+          if (!found) {
+            if (!OpenQueryWithParams(*QryINVMB, Variant::ArrayOf({Variant(item)}))) {
+              throw std::runtime_error("the standard costs could not be read");
+            }
+            if (!QryINVMB->Eof()) costs = CostElements::Read(*QryINVMB, kStandardElements);
+            QryINVMB->Close();
+          }
+        }
+        WriteItemMonthCost(Variant::ArrayOf({costs[0], costs[1], costs[2], costs[3]}));
+      } else if (status == "E" && log.find("Error41") != std::string::npos) {
+        // The layers could not cover an issue: what was written off stays
+        // committed; the month row is not written.
+        std::string text = where + ": the receipt layers do not cover every issue of the month";
+        TKvADOQuery& shortage = FifoItemQueries().ShortageRow();
+        shortage.Close();
+        shortage.ParamByName("LG001").SetString(item);
+        shortage.ParamByName("LG002").SetString(period);
+        shortage.ParamByName("LG011").SetString(lot);
+        shortage.Open();
+        if (!shortage.Eof()) {
+          text += "; issue " + std::string(TrimText(shortage.FieldByName("LG004").AsString())) + "-" +
+                  std::string(TrimText(shortage.FieldByName("LG005").AsString())) + "-" +
+                  std::string(TrimText(shortage.FieldByName("LG006").AsString())) + ": " +
+                  std::string(TrimText(shortage.FieldByName("LG019").AsString()));
+        }
+        shortage.Close();
+        text += "; " + LogLineWith(log, "Error") + "; the month row is not written";
+        AddError(text);
+        WriteTrace(text);
+      } else {
+        // A refused item, a failed step or a failed transfer-line statement:
+        // the FIFO costing rolled its work back and nothing of the item is
+        // costed. The other items go on and are written back.
+        notCosted = true;
+        const std::string step = FailedStep(log);
+        std::string text = where + ": not costed";
+        if (!step.empty()) text += ", FIFO " + step;
+        text += " (status \"" + status + "\"): " + LogLineWith(log, "Error") + kLeftAsItWas;
+        AddError(text);
+        AddLogLine(text);
+        WriteTrace(text);
+      }
+    }
+    if (notCosted) {
+      // The second transaction holds nothing: the item counts as rolled back.
+      ItemsNotCosted.insert(item);
+      dbBatch->Rollback();
+      itemLevels.Dismiss();
+      ++RollbackCount;
+      WriteTrace("RollBack !!");
+      return;
+    }
+    dbBatch->Commit();
+    itemLevels.Dismiss();
+    // Counted when durable: inside a pass's transaction, when the pass commits.
+    CountCommit();
+    WriteTrace("Commit !!");
+  } catch (const std::exception& e) {
+    ++RollbackCount;
+    WriteTrace("RollBack !!");
+    std::string text = where + ": " + e.what();
+    if (fifoReturned) {
+      text += "; the month row is not written (the FIFO layers and issue costs stay as the FIFO costing left them)";
+    } else {
+      // Nothing of the item was written.
+      ItemsNotCosted.insert(item);
+      text += "; not costed" + std::string(kLeftAsItWas);
+    }
+    try {
+      qryTempTable->Close();
+    } catch (...) {
+      // Closing a query does not fail in a way that matters here.
+    }
+    AddError(text);
+    AddLogLine(text);
+    WriteTrace(text);
+  }
+}

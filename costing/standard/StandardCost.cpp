@@ -1,0 +1,31 @@
+// The standard cost's object on the data module and what its two steps
+// share: the period value, the current item, its standard costs.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "costing/TdmMCOST7.h"
+#include "costing/standard/StandardCost.h"
+#include "common/TextRoutines.h"
+
+TStandardCost& TdmMCOST7::StandardCost() {
+  if (!standardCost_) standardCost_ = std::make_unique<TStandardCost>(*this);
+  return *standardCost_;
+}
+
+std::string TStandardCost::PeriodValue() const {
+  const std::string period = dm_.PeriodYM.AsString();
+  if (dm_.DBDialect == 1) return period;
+  const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
+  return period + (range == "1" ? "%" : "01");
+}
+
+std::string TStandardCost::CurrentItem(const char* routine) const {
+  TKvADOQuery& main = *dm_.qryMain;
+  if (!main.Active() || main.Eof()) {
+    throw std::runtime_error(std::string("MCOST7 ") + routine + ": the item list qryMain has no current row");
+  }
+  return main.FieldByName("MB001").AsString();
+}
+
+CostElements TStandardCost::StandardCosts() const { return CostElements::Read(*dm_.qryMain, kStandardElements); }

@@ -1,0 +1,126 @@
+// "Last1" of the end write-back: the ledger's costs of the costed lines
+// carried into the lines of the posted transfer (INVTB) and issue (INVTM)
+// documents, their quantities converted to the stock unit, and each
+// document's total (INVTA, INVTL) over all its lines.
+#include <stdexcept>
+#include <string>
+
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
+#include "costing/TdmMCOST7.h"
+#include "costing/writeback/UnitConvOnSJ.h"
+#include "costing/writeback/WriteBackCall.h"
+#include "costing/writeback/WriteBackStatements.h"
+#include "ui/StatusForm.h"
+
+namespace {
+
+std::string Number(double value) { return Variant(value).AsString(); }
+
+}  // namespace
+
+void TWriteBackCall::WriteBackDocuments() {
+  step_ = "Last1";
+  row_.clear();
+  action_ = "reading the unit-conversion variant CMSMA.MA024";
+  dm_.UnitConv().ReadKindForWriteBack();
+
+  action_ = "selecting the ledger lines of the posted documents";
+  const bool standard = dm_.CostMethod == "1";
+  const bool wholeMonth = TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()) == "1";
+  const std::string period = dm_.PeriodYM.AsString();
+  const std::string sql = WriteBackDocumentLinesSql(standard, wholeMonth, dm_.ItemSelection);
+  const Variant periodValue(wholeMonth ? period + "%" : period + "01");
+  dm_.SetQuerySQL(*dm_.qryMain, sql);
+  dm_.ApplyOwnerPrefix("qryMain");
+  dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVTB, dm_.TempValues);
+  dm_.ApplyOwnerPrefix("qryTemp");
+  dm_.SetStatement(*dm_.qryOther, kWriteBackUpdateINVTA, dm_.OtherValues);
+  dm_.ApplyOwnerPrefix("qryOther");
+  dm_.SetStatement(*dm_.qryBatch3, kWriteBackUpdateINVTM, dm_.Batch3Values);
+  dm_.ApplyOwnerPrefix("qryBatch3");
+  dm_.SetStatement(*dm_.qryBatch4, kWriteBackUpdateINVTL, dm_.Batch4Values);
+  dm_.ApplyOwnerPrefix("qryBatch4");
+  if (!dm_.OpenQueryWithParams(*dm_.qryMain, Variant::ArrayOf({periodValue, periodValue}))) {
+    throw std::runtime_error("the document line selection could not be run");
+  }
+  dm_.qryMain->First();
+  if (dm_.StatusForm != nullptr) dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
+  const bool tracing = dm_.RunLog.Enabled();
+
+  TKvADOField& mark = dm_.qryMain->FieldByName("ITEM");
+  TKvADOField& type = dm_.qryMain->FieldByName("LA006");
+  TKvADOField& number = dm_.qryMain->FieldByName("LA007");
+  TKvADOField& line = dm_.qryMain->FieldByName("LA008");
+  TKvADOField& cost = dm_.qryMain->FieldByName("LA013");
+  while (!dm_.qryMain->Eof()) {
+    const std::string docType = type.AsString();
+    const std::string docNo = number.AsString();
+    std::string groupMark;
+    while (!dm_.qryMain->Eof() && type.AsString() == docType && number.AsString() == docNo) {
+      if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
+      groupMark = mark.AsString();
+      const bool transfer = groupMark == "A";
+      const std::string lineNo = line.AsString();
+      const double amount = NumberOrZero(cost);
+      row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo +
+                      " line " + lineNo;
+      action_ = transfer ? "reading the INVTB line" : "reading the INVTM line";
+      TKvADOQuery& lineQuery = transfer ? *dm_.qryINVTB : *dm_.qryINVTM;
+      Variant& lineValues = transfer ? dm_.INVTBValues : dm_.INVTMValues;
+      lineValues[0] = docType;
+      lineValues[1] = docNo;
+      lineValues[2] = lineNo;
+      if (!dm_.OpenQueryWithParams(lineQuery, lineValues)) {
+        throw std::runtime_error(std::string("the document line look-up ") + lineQuery.Name() + " could not be run");
+      }
+      if (!lineQuery.Eof()) {
+        const std::string item = lineQuery.Fields(0).AsString();
+        const double qty = NumberOrZero(lineQuery.Fields(1));
+        const std::string unit = lineQuery.Fields(2).AsString();
+        lineQuery.Close();
+        row_ += " item " + item;
+        action_ = "converting the line quantity";
+        const double converted = dm_.GetUnitConvRate(item, qty, 0, unit, unit);
+        const double unitCost = CompareFloat(converted, 0) != 0 ? amount / converted : 0.0;
+        TKvADOQuery& update = transfer ? *dm_.qryTemp : *dm_.qryBatch3;
+        Variant& values = transfer ? dm_.TempValues : dm_.Batch3Values;
+        if (tracing) {
+          dm_.WriteTrace(std::string(transfer ? " UPDATE INVTB TB010=\"" : " UPDATE INVTM TM012=\"") + Number(unitCost) +
+                     (transfer ? "\",TB011=\"" : "\",TM013=\"") + Number(amount) +
+                     (transfer ? "\"  WHERE TB001=\"" : "\"  WHERE TM001=\"") + docType +
+                     (transfer ? "\" AND TB002=\"" : "\" AND TM002=\"") + docNo +
+                     (transfer ? "\" AND TB003=\"" : "\" AND TM003=\"") + lineNo + "\" ");
+        }
+        action_ = transfer ? "updating the INVTB line cost" : "updating the INVTM line cost";
+        values[0] = unitCost;
+        values[1] = amount;
+        values[2] = docType;
+        values[3] = docNo;
+        values[4] = lineNo;
+        if (!dm_.OpenQueryWithParams(update, values)) {
+          throw std::runtime_error(std::string("the line update ") + update.Name() + " could not be run");
+        }
+      } else {
+        lineQuery.Close();
+      }
+      dm_.qryMain->Next();
+    }
+    // The document's total over all its lines.
+    const bool transfer = groupMark == "A";
+    row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo;
+    action_ = transfer ? "updating the INVTA total TA012" : "updating the INVTL total TL021";
+    if (tracing) {
+      dm_.WriteTrace(std::string(transfer ? " UPDATE INVTA TA012=SUM(TB010) WHERE TA001='" : " UPDATE INVTL TL021=SUM(TM013) WHERE TL001='") +
+                 docType + (transfer ? "' AND TA002='" : "' AND TL002='") + docNo + "' ");
+    }
+    TKvADOQuery& total = transfer ? *dm_.qryOther : *dm_.qryBatch4;
+    Variant& values = transfer ? dm_.OtherValues : dm_.Batch4Values;
+    values[0] = docType;
+    values[1] = docNo;
+    if (!dm_.OpenQueryWithParams(total, values)) {
+      throw std::runtime_error(std::string("the document total ") + total.Name() + " could not be run");
+    }
+  }
+  dm_.qryMain->Close();
+}

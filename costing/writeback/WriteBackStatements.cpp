@@ -1,0 +1,98 @@
+#include "costing/writeback/WriteBackStatements.h"
+
+#include "framework/WhereBuilders.h"
+
+namespace {
+
+// ---- "Last1": the document lines of the costed ledger lines ---------------
+// Actual cost (SYS014 "2"): only the lines of weighted-average items; FIFO
+// and lot-level items have their documents written by their own costing.
+constexpr const char* kDocLinesAverageA =
+    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTA AS INVTA "
+    "INNER JOIN $$INVTB AS INVTB ON TA001=TB001 AND TA002=TB002 "
+    "INNER JOIN $$INVLA AS INVLA ON LA006=TB001 AND LA007=TB002 AND LA008=TB003 "
+    "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "LEFT JOIN $$INVMB AS INVMB ON MB001=TB004 "
+    "WHERE TA006='Y' AND LA015='N' AND MB442='2' AND ";
+constexpr const char* kDocLinesAverageB =
+    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTL AS INVTL "
+    "INNER JOIN $$INVTM AS INVTM ON TL001=TM001 AND TL002=TM002 "
+    "INNER JOIN $$INVLA AS INVLA ON LA006=TM001 AND LA007=TM002 AND LA008=TM003 "
+    "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "LEFT JOIN $$INVMB AS INVMB ON MB001=TM004 "
+    "WHERE TL014='Y' AND LA015='N' AND MB442='2' AND ";
+// Standard cost (SYS014 "1"): every ledger line of a posted document.
+constexpr const char* kDocLinesStandardA =
+    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTA AS INVTA "
+    "INNER JOIN $$INVLA AS INVLA ON LA006=TA001 AND LA007=TA002 "
+    "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "WHERE TA006='Y' AND LA015<>'y' AND ";
+constexpr const char* kDocLinesStandardB =
+    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTL AS INVTL "
+    "INNER JOIN $$INVLA AS INVLA ON LA006=TL001 AND LA007=TL002 "
+    "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "WHERE TL014='Y' AND LA015<>'y' AND ";
+constexpr const char* kDocLinesOrder = " ORDER BY ITEM,LA006,LA007,LA008 ";
+constexpr const char* kMonthCondition = "LA004 LIKE :LA004";
+constexpr const char* kFromCondition = "LA004>=:LA004";
+
+// ---- "Last2": the ending stock by item and warehouse ----------------------
+constexpr const char* kStockBalance =
+    "SELECT LC001, LC003, MC004, SUM(LC005) AS AMT, ISNULL(SUM(LC004),0) AS QTY, ISNULL(SUM(LC030),0) AS PACKQTY "
+    "FROM $$INVLC AS INVLC INNER JOIN $$INVMB AS INVMB ON LC001=MB001 "
+    "LEFT JOIN $$CMSMC AS CMSMC ON LC003=MC001 WHERE LC002=:LC002";
+constexpr const char* kStockBalanceGroup = " GROUP BY LC001, LC003, MC004 ";
+constexpr const char* kStockMovements =
+    "SELECT LA001 AS LC001, LA009 AS LC003, MC004, SUM(LA013*LA005) AS AMT, ISNULL(SUM(LA011*LA005),0) AS QTY, "
+    "ISNULL(SUM(LA021*LA005),0) AS PACKQTY "
+    "FROM $$INVLA AS INVLA INNER JOIN $$INVMB AS INVMB ON LA001=MB001 "
+    "LEFT JOIN $$CMSMC AS CMSMC ON LA009=MC001 WHERE LA004>=:LA004";
+constexpr const char* kStockMovementsGroup = " GROUP BY LA001, LA009, MC004 ";
+constexpr const char* kStockOrder = " ORDER BY LC001,LC003 ";
+
+// The item condition on column, as " AND (...)", or empty without one.
+std::string ItemCondition(const char* column, const Variant& selection) {
+  std::string where, clause;
+  BuildConditionWhere(where, column, selection, kWhereTextValues, clause);
+  return clause.empty() ? std::string() : " AND " + clause;
+}
+
+}  // namespace
+
+const char* const kWriteBackUpdateINVTB =
+    " UPDATE $$INVTB SET TB010=:TB010,   TB011=:TB011  WHERE TB001=:TB001 AND TB002=:TB002 AND TB003=:TB003 ";
+const char* const kWriteBackUpdateINVTA =
+    " UPDATE $$INVTA SET TA012=(SELECT SUM(TB011) FROM $$INVTB WHERE TB001=TA001 AND TB002=TA002 ) "
+    "WHERE TA001=:TA001 AND TA002=:TA002 ";
+const char* const kWriteBackUpdateINVTM =
+    " UPDATE $$INVTM SET TM012=:TM012,TM013=:TM013  WHERE TM001=:TM001 AND TM002=:TM002 AND TM003=:TM003 ";
+const char* const kWriteBackUpdateINVTL =
+    " UPDATE $$INVTL SET TL021=(SELECT SUM(TM013) FROM $$INVTM WHERE TL001=TM001 AND TL002=TM002 ) "
+    "WHERE TL001=:TL001 AND TL002=:TL002 ";
+const char* const kWriteBackCountINVMC =
+    " SELECT count(*) AS REC FROM $$INVMC INVMC WHERE MC001=:MC001 AND MC002=:MC002 ";
+const char* const kWriteBackUpdateINVMB =
+    " UPDATE $$INVMB SET MB065=:MB065,MB064=:MB064,MB089=:MB089  WHERE MB001=:MB001 ";
+
+const char* const kUnitConvKindSQL = " SELECT MA024 FROM $$CMSMA  ";
+const char* const kUnitRatiosSQL =
+    "SELECT MB004, MB072, ISNULL(A.MD003,0) AS F1, ISNULL(A.MD004,0) AS F2, ISNULL(B.MD003,0) AS F3, "
+    "ISNULL(B.MD004,0) AS F4, ISNULL(C.MD003,0) AS F5, ISNULL(C.MD004,0) AS F6 "
+    "FROM $$INVMB INVMB (NOLOCK) "
+    "LEFT JOIN $$INVMD A (NOLOCK) ON A.MD001=MB001 AND A.MD002=:FROMUNIT "
+    "LEFT JOIN $$INVMD B (NOLOCK) ON B.MD001=MB001 AND B.MD002=(CASE WHEN :TOUNIT='' THEN MB004 ELSE :TOUNIT2 END) "
+    "LEFT JOIN $$INVMD C (NOLOCK) ON C.MD001=MB001 AND C.MD002=MB072 "
+    "WHERE MB001=:MB001";
+
+std::string WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection) {
+  const std::string periodCondition = wholeMonth ? kMonthCondition : kFromCondition;
+  const std::string items = ItemCondition("LA001", itemSelection);
+  return std::string(standard ? kDocLinesStandardA : kDocLinesAverageA) + periodCondition + items + " UNION ALL " +
+         (standard ? kDocLinesStandardB : kDocLinesAverageB) + periodCondition + items + kDocLinesOrder;
+}
+
+std::string WriteBackStockSql(const Variant& itemSelection) {
+  const std::string items = ItemCondition("MB001", itemSelection);
+  return std::string(kStockBalance) + items + kStockBalanceGroup + " UNION ALL " + kStockMovements + items +
+         kStockMovementsGroup + kStockOrder;
+}

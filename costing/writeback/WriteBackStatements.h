@@ -1,0 +1,39 @@
+#pragma once
+// The statements of the end write-back and of its unit conversion. Fixed
+// texts are named constants; the texts that vary by run (the method, the
+// range mode, the item selection) are built by the functions below. Company
+// tables are written "$$INVLA": the owner prefix is applied where the text
+// is set on its query.
+#include <string>
+
+#include "platform/Variant.h"
+
+// ---- "Last1": the document lines and totals --------------------------------
+// The document line selection of the costed ledger lines: standard cost
+// (SYS014 "1") every ledger line of a posted document, actual cost only the
+// lines of weighted-average items; wholeMonth (range mode "1") binds
+// "LA004 LIKE :LA004", else "LA004>=:LA004", in each part of the union.
+// Raises std::invalid_argument for an item selection BuildConditionWhere
+// refuses.
+std::string WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection);
+extern const char* const kWriteBackUpdateINVTB;  // a transfer line's TB010, TB011
+extern const char* const kWriteBackUpdateINVTA;  // a transfer document's total TA012
+extern const char* const kWriteBackUpdateINVTM;  // an issue line's TM012, TM013
+extern const char* const kWriteBackUpdateINVTL;  // an issue document's total TL021
+
+// ---- "Last2": the ending stock ----------------------------------------------
+// The balance of the costing month plus every ledger movement from its first
+// day on, by item, warehouse and the warehouse's costed mark, in item and
+// warehouse order. Parameters: :LC002 the year-month, :LA004 its first day.
+// Raises as WriteBackDocumentLinesSql.
+std::string WriteBackStockSql(const Variant& itemSelection);
+extern const char* const kWriteBackCountINVMC;   // the stock rows of an item and warehouse
+extern const char* const kWriteBackUpdateINVMB;  // the item's totals MB065, MB064, MB089
+
+// ---- The unit conversion (UnitConversion.h) --------------------------------
+// The first row's MA024 of CMSMA.
+extern const char* const kUnitConvKindSQL;
+// The item's stock unit, conversion unit and, as F1..F6, MD003/MD004 of the
+// from-unit, of the to-unit (MB004 when the to-unit is empty) and of MB072.
+// Parameters in order: from-unit, to-unit, to-unit again, item.
+extern const char* const kUnitRatiosSQL;
