@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace mcost::inline bench {
+
 ChildRunResult RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
   if (args.empty()) throw std::invalid_argument("no program to run");
   std::vector<char*> argv;
@@ -55,3 +57,5 @@ ChildRunResult RunChild(const std::vector<std::string>& args, const std::vector<
   }
   return result;
 }
+
+}  // namespace mcost::inline bench

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline bench {
+
 struct ChildRunResult {
-  int exitCode = -1;       // the child's exit code, or -1 when a signal ended it
-  int signal = 0;          // the signal that ended it, 0 when it exited
+  int exitCode = -1;  // the child's exit code, or -1 when a signal ended it
+  int signal = 0;     // the signal that ended it, 0 when it exited
   double wallSeconds = 0;
   long peakKilobytes = 0;  // the child's maximum resident set size
 };
@@ -16,3 +18,5 @@ struct ChildRunResult {
 // this process's. Waits for it and reports its end. Raises
 // std::runtime_error naming the program when it cannot be started.
 ChildRunResult RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment);
+
+}  // namespace mcost::inline bench

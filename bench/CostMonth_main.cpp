@@ -18,6 +18,8 @@
 #include "bench/CostWorkFolder.h"
 #include "bench/MonthGenerator.h"
 
+using namespace mcost;
+
 namespace {
 
 constexpr const char* kUsage =
@@ -93,7 +95,8 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 void CheckFile(const char* what, const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) throw std::runtime_error(std::string("the ") + what + " " + path + " is not there");
+  if (!std::filesystem::is_regular_file(path))
+    throw std::runtime_error(std::string("the ") + what + " " + path + " is not there");
 }
 
 }  // namespace
@@ -111,13 +114,31 @@ int main(int argc, char** argv) {
     CheckFile("host", options.host);
     CheckFile("plug-in", options.plugin);
     const CostWorkFolder work = WriteCostWorkFolder(options.work, options.database, options.company);
-    const std::vector<std::string> args = {
-        std::filesystem::absolute(options.host).string(),
-        "--queue", options.company + "01", "--company", options.company, "--user", "ADMIN",
-        "--database", options.company, "--log-name", "cost",
-        "--param", "", "--param", options.month, "--param", "1", "--param", "",
-        "--param", options.log ? "Y" : "N", "--param", "bench",
-        "--", std::filesystem::absolute(options.plugin).string()};
+    const std::vector<std::string> args = {std::filesystem::absolute(options.host).string(),
+                                           "--queue",
+                                           options.company + "01",
+                                           "--company",
+                                           options.company,
+                                           "--user",
+                                           "ADMIN",
+                                           "--database",
+                                           options.company,
+                                           "--log-name",
+                                           "cost",
+                                           "--param",
+                                           "",
+                                           "--param",
+                                           options.month,
+                                           "--param",
+                                           "1",
+                                           "--param",
+                                           "",
+                                           "--param",
+                                           options.log ? "Y" : "N",
+                                           "--param",
+                                           "bench",
+                                           "--",
+                                           std::filesystem::absolute(options.plugin).string()};
     if (!options.method.empty()) SetCostingMethod(options.database, options.company, options.method);
     std::cout << "Costing " << options.month << " of company " << options.company << " in " << options.database
               << " (method " << (options.method.empty() ? "of the database's setting" : options.method) << ")"

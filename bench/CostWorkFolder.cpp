@@ -7,6 +7,8 @@
 
 #include "schema/CompanyDbCommand.h"
 
+namespace mcost::inline bench {
+
 namespace {
 
 void CheckOneLine(const char* what, const std::string& text) {
@@ -40,17 +42,25 @@ CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string&
 
   WriteFile(result.registryFile,
             "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n"
-            "ServerPath=" + work + "\n"
-            "ClientPath=\n"
-            "ProfileType=0\n");
+            "ServerPath=" +
+                work +
+                "\n"
+                "ClientPath=\n"
+                "ProfileType=0\n");
   WriteFile(work + "/TressimerS.ini",
             "[DBE Setting]\n"
-            "MainServerName=" + database + "\n"
-            "MainDBName=" + databaseName + "\n"
-            "[BATCH Setting]\n"
-            "BATCHPath=" + result.logFolder + "\n"
-            "[CodePage]\n"
-            "UICodePage=936\n");
+            "MainServerName=" +
+                database +
+                "\n"
+                "MainDBName=" +
+                databaseName +
+                "\n"
+                "[BATCH Setting]\n"
+                "BATCHPath=" +
+                result.logFolder +
+                "\n"
+                "[CodePage]\n"
+                "UICodePage=936\n");
   WriteFile(work + "/TressimerC.ini",
             "[Client Components]\n"
             "LangType=CHS\n"
@@ -65,7 +75,9 @@ void SetCostingMethod(const std::string& databaseFile, const std::string& compan
   }
   std::ostringstream out, err;
   if (RunCompanyDbCommand({"set", databaseFile, company, "SYS014=" + method}, out, err) != kCompanyDbOk) {
-    throw std::runtime_error("cannot set SYS014=" + method + " for company " + company + " in " + databaseFile +
-                             ": " + err.str());
+    throw std::runtime_error("cannot set SYS014=" + method + " for company " + company + " in " + databaseFile + ": " +
+                             err.str());
   }
 }
+
+}  // namespace mcost::inline bench

@@ -4,6 +4,8 @@
 // folder of run logs, as the host expects to find them.
 #include <string>
 
+namespace mcost::inline bench {
+
 struct CostWorkFolder {
   std::string folder;
   std::string registryFile;  // handed to the host as MCOST_REGISTRY
@@ -24,3 +26,5 @@ CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string&
 // std::runtime_error with the command's own message when the setting cannot
 // be written.
 void SetCostingMethod(const std::string& databaseFile, const std::string& company, const std::string& method);
+
+}  // namespace mcost::inline bench

@@ -9,6 +9,8 @@
 
 #include "bench/MonthGenerator.h"
 
+using namespace mcost;
+
 namespace {
 
 constexpr const char* kUsage =

@@ -10,6 +10,8 @@
 #include "platform/KvADOQuery.h"
 #include "schema/CompanySchema.h"
 
+namespace mcost::inline bench {
+
 namespace {
 
 constexpr const char* kMonth = "202612";
@@ -88,10 +90,9 @@ class Generator {
       : connection_(connection),
         shape_(shape),
         random_(shape.seed),
-        ledger_(connection, "INVLA",
-                {"LA001", "LA004", "LA005", "LA006", "LA007", "LA008", "LA009", "LA010", "LA011", "LA012", "LA013",
-                 "LA014", "LA015", "LA016", "LA017", "LA018", "LA019", "LA020", "LA021", "LA022", "LA023",
-                 "COMPANY", "CREATOR"}) {}
+        ledger_(connection, "INVLA", {"LA001", "LA004", "LA005", "LA006", "LA007", "LA008",   "LA009",  "LA010",
+                                      "LA011", "LA012", "LA013", "LA014", "LA015", "LA016",   "LA017",  "LA018",
+                                      "LA019", "LA020", "LA021", "LA022", "LA023", "COMPANY", "CREATOR"}) {}
 
   MonthCounts Run() {
     WriteSettings();
@@ -185,7 +186,12 @@ class Generator {
       balance.Text(item.code).Text(kMonth).Text("W01").Number(item.openW01.quantity).Number(item.openW01.amount).Run();
       balance.Text(item.code).Text(kMonth).Text("W02").Number(item.openW02.quantity).Number(item.openW02.amount).Run();
       if (item.openW09.quantity != 0) {
-        balance.Text(item.code).Text(kMonth).Text("W09").Number(item.openW09.quantity).Number(item.openW09.amount).Run();
+        balance.Text(item.code)
+            .Text(kMonth)
+            .Text("W09")
+            .Number(item.openW09.quantity)
+            .Number(item.openW09.amount)
+            .Run();
       }
     }
   }
@@ -196,10 +202,29 @@ class Generator {
             const std::string& line, const char* warehouse, const char* text, double quantity, double unitCost,
             const char* kind, const char* receipt, const std::string& lot = "") {
     const double amount = Cents(quantity * unitCost);
-    ledger_.Text(item.code).Text(date).Number(direction).Text(type).Text(number).Text(line).Text(warehouse)
-        .Text(text).Number(quantity).Number(unitCost).Number(amount).Text(kind).Text(receipt).Text(lot)
-        .Number(amount).Number(0).Number(0).Number(0).Number(0).Text(Numbered("", ++lineKey_, 9)).Text("")
-        .Text(kBenchCompany).Text("ADMIN");
+    ledger_.Text(item.code)
+        .Text(date)
+        .Number(direction)
+        .Text(type)
+        .Text(number)
+        .Text(line)
+        .Text(warehouse)
+        .Text(text)
+        .Number(quantity)
+        .Number(unitCost)
+        .Number(amount)
+        .Text(kind)
+        .Text(receipt)
+        .Text(lot)
+        .Number(amount)
+        .Number(0)
+        .Number(0)
+        .Number(0)
+        .Number(0)
+        .Text(Numbered("", ++lineKey_, 9))
+        .Text("")
+        .Text(kBenchCompany)
+        .Text("ADMIN");
     ledger_.Run();
     ++counts_.ledgerLines;
     WarehouseStock& stock = warehouse[2] == '1' ? item.w01 : warehouse[2] == '2' ? item.w02 : item.w09;
@@ -267,9 +292,20 @@ class Generator {
         const std::string date = Numbered(kPreviousMonth, static_cast<std::int64_t>(l) * 9 + 1, 2);
         const std::string key9 = Numbered("", ++layerNo, 9);
         const std::string number = Numbered("R2611", layerNo, 6);
-        layer.Text(item.code).Text(kMonth).Number(layerQty[l]).Number(layerAmount).Text(date + key9 + "0001")
-            .Text("W01").Text(item.kind == '4' ? item.lots[l] : "").Text("A110").Text(number).Text("0001")
-            .Text(date).Text(key9).Text("采购入库").Number(layerAmount);
+        layer.Text(item.code)
+            .Text(kMonth)
+            .Number(layerQty[l])
+            .Number(layerAmount)
+            .Text(date + key9 + "0001")
+            .Text("W01")
+            .Text(item.kind == '4' ? item.lots[l] : "")
+            .Text("A110")
+            .Text(number)
+            .Text("0001")
+            .Text(date)
+            .Text(key9)
+            .Text("采购入库")
+            .Number(layerAmount);
         layer.Run();
       }
       if (item.kind == '3') openingLeft = {quantity};
@@ -293,8 +329,16 @@ class Generator {
         const std::string number = Numbered("L2612F", ++issueNo, 6);
         Line(item, Day(), -1, "A120", number, "0001", "W01", "生产领料", issueQty, 0, "2", "N", lotCode);
         if (item.kind == '4') item.lotStock[l] -= issueQty;
-        issueLine.Text("A120").Text(number).Text("0001").Text(item.code).Number(issueQty).Text("PCS").Number(0)
-            .Number(0).Text(lotCode).Text("PCS");
+        issueLine.Text("A120")
+            .Text(number)
+            .Text("0001")
+            .Text(item.code)
+            .Number(issueQty)
+            .Text("PCS")
+            .Number(0)
+            .Number(0)
+            .Text(lotCode)
+            .Text("PCS");
         issueLine.Run();
         issueHead.Text("A120").Text(number).Text("Y").Number(0).Run();
         ++counts_.documents;
@@ -343,8 +387,9 @@ class Generator {
     RowInserter issueLine(connection_, "INVTM",
                           {"TM001", "TM002", "TM003", "TM004", "TM007", "TM008", "TM012", "TM013", "TM016", "TM025"});
     RowInserter transferHead(connection_, "INVTA", {"TA001", "TA002", "TA006", "TA012"});
-    RowInserter transferLine(connection_, "INVTB",
-                             {"TB001", "TB002", "TB003", "TB004", "TB007", "TB008", "TB010", "TB011", "TB014", "TB020"});
+    RowInserter transferLine(
+        connection_, "INVTB",
+        {"TB001", "TB002", "TB003", "TB004", "TB007", "TB008", "TB010", "TB011", "TB014", "TB020"});
     RowInserter saleLine(connection_, "COPTH", {"TH001", "TH002", "TH003"});
     std::int64_t documentNo = 0;
     while (counts_.ledgerLines < shape_.lines) {
@@ -372,8 +417,16 @@ class Generator {
           const double quantity = static_cast<double>(Uniform(1, 10));
           const double amount = Cents(quantity * item.standardCost);
           Line(item, date, -1, "A120", number, line, "W01", "生产领料", quantity, item.standardCost, "2", "N");
-          issueLine.Text("A120").Text(number).Text(line).Text(item.code).Number(quantity).Text("PCS")
-              .Number(item.standardCost).Number(amount).Text("").Text("PCS");
+          issueLine.Text("A120")
+              .Text(number)
+              .Text(line)
+              .Text(item.code)
+              .Number(quantity)
+              .Text("PCS")
+              .Number(item.standardCost)
+              .Number(amount)
+              .Text("")
+              .Text("PCS");
           issueLine.Run();
           total += amount;
         }
@@ -386,8 +439,16 @@ class Generator {
           const double quantity = static_cast<double>(Uniform(1, 10));
           Line(item, date, -1, "A130", number, line, "W01", "调出", quantity, 0, "4", "N");
           Line(item, date, 1, "A130", number, line, "W02", "调入", quantity, 0, "4", "N");
-          transferLine.Text("A130").Text(number).Text(line).Text(item.code).Number(quantity).Text("PCS")
-              .Number(0).Number(0).Text("").Text("PCS");
+          transferLine.Text("A130")
+              .Text(number)
+              .Text(line)
+              .Text(item.code)
+              .Number(quantity)
+              .Text("PCS")
+              .Number(0)
+              .Number(0)
+              .Text("")
+              .Text("PCS");
           transferLine.Run();
         }
         transferHead.Text("A130").Text(number).Text("Y").Number(0).Run();
@@ -407,15 +468,23 @@ class Generator {
   // Items with their totals over the costed warehouses, and the current
   // stock: the openings plus the month's lines with their amounts as posted.
   void WriteItemsAndStock() {
-    RowInserter item(connection_, "INVMB",
-                     {"MB001", "MB002", "MB004", "MB019", "MB057", "MB064", "MB065", "MB109", "MB442", "COMPANY",
-                      "CREATOR"});
+    RowInserter item(
+        connection_, "INVMB",
+        {"MB001", "MB002", "MB004", "MB019", "MB057", "MB064", "MB065", "MB109", "MB442", "COMPANY", "CREATOR"});
     RowInserter stock(connection_, "INVMC", {"MC001", "MC002", "MC007", "MC008"});
     RowInserter lotStock(connection_, "INVML", {"ML001", "ML002", "ML003", "ML004", "ML005"});
     for (const Item& it : items_) {
-      item.Text(it.code).Text("物料 " + it.code).Text("PCS").Text("Y").Number(it.standardCost)
-          .Number(it.w01.quantity + it.w02.quantity).Number(Cents(it.w01.amount + it.w02.amount)).Text("Y")
-          .Text(std::string(1, it.kind)).Text(kBenchCompany).Text("ADMIN");
+      item.Text(it.code)
+          .Text("物料 " + it.code)
+          .Text("PCS")
+          .Text("Y")
+          .Number(it.standardCost)
+          .Number(it.w01.quantity + it.w02.quantity)
+          .Number(Cents(it.w01.amount + it.w02.amount))
+          .Text("Y")
+          .Text(std::string(1, it.kind))
+          .Text(kBenchCompany)
+          .Text("ADMIN");
       item.Run();
       stock.Text(it.code).Text("W01").Number(it.w01.quantity).Number(Cents(it.w01.amount)).Run();
       stock.Text(it.code).Text("W02").Number(it.w02.quantity).Number(Cents(it.w02.amount)).Run();
@@ -458,3 +527,5 @@ MonthCounts GenerateMonth(const std::string& path, const MonthShape& shape) {
     throw;
   }
 }
+
+}  // namespace mcost::inline bench

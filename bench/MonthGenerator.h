@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 
+namespace mcost::inline bench {
+
 struct MonthShape {
-  std::int64_t items = 2000;     // items; about 5% of them standard cost ('1')
-  std::int64_t lines = 100000;   // ledger lines of 202612 (at least this many)
-  std::int64_t boms = 50;        // assembly documents (bills of materials)
+  std::int64_t items = 2000;    // items; about 5% of them standard cost ('1')
+  std::int64_t lines = 100000;  // ledger lines of 202612 (at least this many)
+  std::int64_t boms = 50;       // assembly documents (bills of materials)
   // Percent of the items (not products, not standard cost) costed first in,
   // first out: half of them as a whole ('3'), half per lot ('4', two lots).
   // Each opens the month with its layers and gets a few receipts and
@@ -36,3 +38,5 @@ inline constexpr const char* kBenchCompany = "BENCH";
 // std::invalid_argument for a shape it cannot make; on failure the file is
 // removed.
 MonthCounts GenerateMonth(const std::string& path, const MonthShape& shape);
+
+}  // namespace mcost::inline bench

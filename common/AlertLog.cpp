@@ -1,10 +1,10 @@
 #include "common/AlertLog.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include <utility>
 
@@ -12,6 +12,8 @@
 #include "platform/OleDate.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
+
+namespace mcost::inline common {
 
 namespace {
 
@@ -94,8 +96,8 @@ bool TAlertLogWriter::Write(std::string_view text) noexcept {
       if (fd_ >= 0) ::close(fd_);
       // Appending: one write of a whole line, so lines of concurrent writers
       // do not mix.
-      fd_ = ::open((std::filesystem::path(folder_) / fileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                   0644);
+      fd_ =
+          ::open((std::filesystem::path(folder_) / fileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
       fileName_ = fd_ < 0 ? std::string() : fileName;
       if (fd_ < 0) return false;
     }
@@ -111,3 +113,5 @@ bool TAlertLogWriter::Write(std::string_view text) noexcept {
     return false;
   }
 }
+
+}  // namespace mcost::inline common

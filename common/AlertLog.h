@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline common {
+
 // The registry value ClientPath of HKEY_LOCAL_MACHINE\Software\KVN\Tressimer,
 // or ServerPath there when ClientPath is empty or missing; empty when neither
 // is set.
@@ -52,3 +54,5 @@ class TAlertLogWriter {
   std::string fileName_;  // of the open file
   int fd_ = -1;
 };
+
+}  // namespace mcost::inline common

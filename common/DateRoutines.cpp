@@ -6,6 +6,8 @@
 #include "platform/AsciiText.h"
 #include "platform/OleDate.h"
 
+namespace mcost::inline common {
+
 namespace {
 
 // A whole decimal number as the run time's integer reading takes it: leading
@@ -90,3 +92,5 @@ std::string AddToDate8(const Variant& date, std::string_view kind, int n) {
   const int last = DaysInMonth(static_cast<int>(year), month);
   return FormatDate8(year, month, p.day > last ? last : p.day);
 }
+
+}  // namespace mcost::inline common

@@ -6,6 +6,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline common {
+
 // The date of an 8-character 'YYYYMMDD' text: year, month and day are read as
 // decimal numbers (0 when one is not a number); 0 when any of them is 0, when
 // they form no valid date, or when s has another length.
@@ -21,3 +23,5 @@ double Date8ToDateTime(std::string_view s);
 // invalid, when kind is none of the three, or when the result falls outside
 // the years 1 to 9999.
 std::string AddToDate8(const Variant& date, std::string_view kind, int n);
+
+}  // namespace mcost::inline common

@@ -1,17 +1,17 @@
 #include "common/HobrinGenerator.h"
 
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <ios>
 #include <memory>
 #include <system_error>
 #include <typeinfo>
-#include <unistd.h>
 
 #include "common/AlertLog.h"
 #include "platform/AsciiText.h"
@@ -19,6 +19,8 @@
 #include "platform/FileWrite.h"
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
+
+namespace mcost::inline common {
 
 namespace {
 
@@ -49,8 +51,7 @@ bool IsBlank(std::string_view text) { return TrimBlanks(text).empty(); }
 std::string ClassName(const std::exception& e) {
   const char* mangled = typeid(e).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
@@ -141,9 +142,8 @@ void LogException(const std::exception* e, std::string_view place, std::string_v
 }
 
 std::string HobrinLogFileName(double oleDate) {
-  const std::filesystem::path file =
-      std::filesystem::path(GetLogBasePath()) / "Log" /
-      ("Alert_HobrinGenerator_" + FormatOleDate("yyyymmdd", oleDate) + ".log");
+  const std::filesystem::path file = std::filesystem::path(GetLogBasePath()) / "Log" /
+                                     ("Alert_HobrinGenerator_" + FormatOleDate("yyyymmdd", oleDate) + ".log");
   return file.string();
 }
 
@@ -178,3 +178,5 @@ std::string GetLogBasePath() {
   }
   return "/tmp";
 }
+
+}  // namespace mcost::inline common

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline common {
+
 inline constexpr std::string_view kEmptyPasswordMarker = "KV_Say_NoPassWord_ThePassWordIsEmpty";
 // What UnscramblePassword answers for a text that is not a scrambled password.
 inline constexpr std::string_view kPasswordErrorAnswer = "KV_Say_Password_Error";
@@ -53,3 +55,5 @@ std::string GetLogBasePath();
 
 // The full path of the exception log file on the given OLE date.
 std::string HobrinLogFileName(double oleDate);
+
+}  // namespace mcost::inline common

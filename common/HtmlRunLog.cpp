@@ -6,9 +6,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/IniFile.h"
 #include "platform/AsciiText.h"
+#include "platform/IniFile.h"
 #include "platform/OleDate.h"
+
+namespace mcost::inline common {
 
 namespace {
 
@@ -166,3 +168,5 @@ std::string GetWebPage(const std::string& serverProfileFile) {
   }
   return kRunLogDefaultWebPage;
 }
+
+}  // namespace mcost::inline common

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline common {
+
 // The link of the footer image when the server profile names none.
 inline constexpr const char* kRunLogDefaultWebPage = "about:blank";
 // The alt text of the footer image.
@@ -80,3 +82,5 @@ std::string RunLogFileName(const std::string& queueId, const std::string& logNam
 // The link of the footer image: [BATCH Setting] WEBPAGE of the server profile
 // file, trimmed; kRunLogDefaultWebPage when that is empty or cannot be read.
 std::string GetWebPage(const std::string& serverProfileFile);
+
+}  // namespace mcost::inline common

@@ -4,6 +4,8 @@
 
 #include "common/AlertLog.h"
 
+namespace mcost::inline common {
+
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   std::string line;
   if (!caption.empty()) {
@@ -17,3 +19,5 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+}  // namespace mcost::inline common

@@ -2,6 +2,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline common {
+
 namespace {
 const std::string kNoValue;
 }  // namespace
@@ -26,3 +28,5 @@ const std::string& TNameValueList::Value(std::string_view name) const {
 }
 
 bool TNameValueList::Contains(std::string_view name) const { return index_.contains(UpperAscii(name)); }
+
+}  // namespace mcost::inline common

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace mcost::inline common {
+
 class TNameValueList {
  public:
   void Clear();
@@ -29,3 +31,5 @@ class TNameValueList {
   std::vector<std::pair<std::string, std::string>> entries_;
   std::unordered_map<std::string, std::size_t> index_;  // upper-cased name -> entry
 };
+
+}  // namespace mcost::inline common

@@ -4,6 +4,8 @@
 
 #include "platform/DecimalRound.h"
 
+namespace mcost::inline common {
+
 double RoundTo(int digits, double x) { return RoundHalfAway(x, digits); }
 
 int CompareFloat(double a, double b) {
@@ -20,3 +22,5 @@ int CompareFloat(double a, double b) {
   if (std::fabs(x - y) < 1e-10) return 0;
   return x > y ? 1 : -1;
 }
+
+}  // namespace mcost::inline common

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace mcost::inline common {
+
 // Decimal rounding and float comparison as the system does them on amounts,
 // quantities and unit costs.
 
@@ -10,3 +13,5 @@ double RoundTo(int digits, double x);
 // 0 when a and b, each taken as its 15-significant-digit decimal value, differ
 // by less than 1e-10; otherwise 1 when a > b and -1 when a < b.
 int CompareFloat(double a, double b);
+
+}  // namespace mcost::inline common

@@ -1,5 +1,7 @@
 #include "common/TextRoutines.h"
 
+namespace mcost::inline common {
+
 namespace {
 
 // The position of the next occurrence of delimiter at or after from; npos for
@@ -47,16 +49,14 @@ void SplitHead(std::string& s, std::string_view delimiter, std::string& head) {
   head = std::move(before);
 }
 
-std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText,
-                       bool trimResult) {
+std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText, bool trimResult) {
   std::string result;
   if (oldText.empty() || SameTextIgnoringCase(oldText, newText)) {
     result.assign(s);
   } else {
     result.reserve(s.size());
     std::size_t start = 0;
-    for (std::size_t pos = s.find(oldText); pos != std::string_view::npos;
-         pos = s.find(oldText, start)) {
+    for (std::size_t pos = s.find(oldText); pos != std::string_view::npos; pos = s.find(oldText, start)) {
       result.append(s, start, pos - start);
       result.append(newText);
       start = pos + oldText.size();
@@ -69,3 +69,5 @@ std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string
   }
   return result;
 }
+
+}  // namespace mcost::inline common

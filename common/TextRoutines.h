@@ -8,6 +8,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline common {
+
 // The n-th field (counted from 1) of s split at each occurrence of delimiter;
 // empty when s has fewer than n fields or n is below 1. A text without the
 // delimiter is its own first field.
@@ -26,9 +28,10 @@ void SplitHead(std::string& s, std::string_view delimiter, std::string& head);
 // a replacement inserts is not searched again, so one pass over s ends it.
 // When oldText and newText are equal ignoring letter case (ASCII), nothing is
 // replaced. With trimResult the result is trimmed as TrimText does.
-std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText,
-                       bool trimResult);
+std::string ReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText, bool trimResult);
 
 // s without its leading and trailing blanks and control characters (every
 // byte up to ' '); bytes of non-ASCII UTF-8 characters are kept.
 inline std::string_view TrimText(std::string_view s) { return TrimBlanks(s); }
+
+}  // namespace mcost::inline common

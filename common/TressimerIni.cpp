@@ -10,6 +10,8 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 
+namespace mcost::inline common {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -274,3 +276,5 @@ std::string TTressimerIniS::ReadPassword(const TIniFile& ini, const char* key) c
                   " is not a scrambled password");
   return plain;
 }
+
+}  // namespace mcost::inline common

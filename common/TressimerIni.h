@@ -23,7 +23,11 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
 class TIniFile;
+}  // namespace mcost::inline platform
+
+namespace mcost::inline common {
 
 inline constexpr const char* kTressimerRegistryKey = "Software\\KVN\\Tressimer";
 inline constexpr const char* kErrorNoRegistryKey = "E;000015";
@@ -34,13 +38,13 @@ inline constexpr std::size_t kProfileUserNameMax = 31;
 // Fields both readers have.
 class TTressimerIni {
  public:
-  std::string BasePath;        // ClientPath / ServerPath, ending with '/'
-  std::string ProfileDir;      // the folder the profile file was found in
-  std::string ProfileType;     // "0" (shared profile) or another value (per-user profile)
-  std::string ProfileName;     // "Default", or the user name for per-user profiles
-  std::string UICodePage;      // the system code page unless the profile sets it
-  std::string DBCodePage;      // "936" unless the profile sets it
-  std::string SysCodePage;     // the system code page; "437" unless it is 936 or 950
+  std::string BasePath;            // ClientPath / ServerPath, ending with '/'
+  std::string ProfileDir;          // the folder the profile file was found in
+  std::string ProfileType;         // "0" (shared profile) or another value (per-user profile)
+  std::string ProfileName;         // "Default", or the user name for per-user profiles
+  std::string UICodePage;          // the system code page unless the profile sets it
+  std::string DBCodePage;          // "936" unless the profile sets it
+  std::string SysCodePage;         // the system code page; "437" unless it is 936 or 950
   std::uint8_t UIConvertKind = 0;  // 0, 2 (UI 950) or 4 (UI 936 on a 950 system)
   std::uint8_t DBConvertKind = 0;  // 0, 2 (UI 950, DB 936) or 1 (UI 936, DB 950)
   bool SupportCallBack = false;
@@ -114,3 +118,5 @@ std::string ProfileUserFolderName(const std::string& userName);
 // path (with a '/' between when base does not end with one). '\' in path
 // counts as '/'.
 std::string MakeAbsolutePath(const std::string& path, const std::string& base);
+
+}  // namespace mcost::inline common

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace mcost::inline common {
+
 namespace {
 
 std::string BoundsText(const Variant& array) {
@@ -16,8 +18,8 @@ const Variant& ElementOf(const Variant& array, int i, const std::string& what) {
                         "-dimensional array; element [" + std::to_string(i) + "] cannot be read");
   }
   if (i < array.LowBound() || i > array.HighBound()) {
-    throw EVariantBoundsError("GetParamValue: " + what + " has no element [" + std::to_string(i) +
-                              "] (bounds " + BoundsText(array) + ")");
+    throw EVariantBoundsError("GetParamValue: " + what + " has no element [" + std::to_string(i) + "] (bounds " +
+                              BoundsText(array) + ")");
   }
   return array[i];
 }
@@ -46,8 +48,7 @@ Variant ElementRule(const Variant& x, int subSubIndex, const std::string& what) 
 
 Variant MarkedValue(const Variant& element, int subIndex, int subSubIndex, const std::string& what) {
   const int i = ClampMarkedIndex(element, subIndex);
-  return ElementRule(ElementOf(element, i, what), subSubIndex,
-                     what + "[" + std::to_string(i) + "]");
+  return ElementRule(ElementOf(element, i, what), subSubIndex, what + "[" + std::to_string(i) + "]");
 }
 
 }  // namespace
@@ -82,14 +83,13 @@ void GetMarkedParamValue(const Variant& element, int subIndex, int subSubIndex, 
   value = std::move(result);
 }
 
-void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int subSubIndex,
-                   Variant& value) {
+void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int subSubIndex, Variant& value) {
   // Read into a local first: value may be an element of params itself.
   Variant result;
   try {
     if (!params.IsArray()) {
-      throw EVariantError("GetParamValue: the parameters are no array; parameter [" +
-                          std::to_string(index) + "] cannot be read");
+      throw EVariantError("GetParamValue: the parameters are no array; parameter [" + std::to_string(index) +
+                          "] cannot be read");
     }
     const Variant& element = ElementOf(params, index, "the parameter array");
     const std::string what = "parameter [" + std::to_string(index) + "]";
@@ -102,8 +102,8 @@ void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int
     } else if (HasConditionMarker(element, kRangeMarker)) {
       result = ElementOf(element, ClampMarkedIndex(element, subIndex), what);
     } else {
-      result = ElementRule(ElementOf(element, subIndex, what), subSubIndex,
-                           what + "[" + std::to_string(subIndex) + "]");
+      result =
+          ElementRule(ElementOf(element, subIndex, what), subSubIndex, what + "[" + std::to_string(subIndex) + "]");
     }
   } catch (...) {
     value = Variant();
@@ -111,3 +111,5 @@ void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int
   }
   value = std::move(result);
 }
+
+}  // namespace mcost::inline common

@@ -14,6 +14,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline common {
+
 inline constexpr char kListMarker = '\x05';
 inline constexpr char kRangeMarker = '\x04';
 
@@ -34,8 +36,7 @@ Variant IifVariant(bool condition, const Variant& whenTrue, const Variant& whenF
 //   - at the last level subSubIndex is limited to 0 .. the upper bound.
 // A subIndex outside an array raises EVariantBoundsError naming the indexes;
 // value is then empty as well.
-void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int subSubIndex,
-                   Variant& value);
+void GetParamValue(const Variant& params, std::uint16_t index, int subIndex, int subSubIndex, Variant& value);
 
 // The list step of GetParamValue for element, an array whose [0] is kListMarker.
 void GetMarkedParamValue(const Variant& element, int subIndex, int subSubIndex, Variant& value);
@@ -47,3 +48,5 @@ int GetConditionKind(const Variant& condition);
 // True when v is a one-dimensional array holding, at [0], the one-character
 // text of marker.
 bool HasConditionMarker(const Variant& v, char marker);
+
+}  // namespace mcost::inline common

@@ -2,6 +2,8 @@
 
 #include "common/NumberRoutines.h"
 
+namespace mcost::inline costing {
+
 CostElements CostElements::Rounded(int decimals) const {
   CostElements out;
   for (int i = 0; i < kCount; ++i) out[i] = RoundTo(decimals, (*this)[i]);
@@ -62,3 +64,5 @@ CostElements ElementFields::Read() const {
   }
   return out;
 }
+
+}  // namespace mcost::inline costing

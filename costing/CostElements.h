@@ -17,6 +17,8 @@
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 // The four element columns of one table, in element order.
 struct ElementColumns {
   std::array<const char*, 4> names;
@@ -113,3 +115,5 @@ class ElementFields {
  private:
   std::array<const TKvADOField*, CostElements::kCount> fields_;
 };
+
+}  // namespace mcost::inline costing

@@ -3,6 +3,8 @@
 // write-back writes nothing as if it had been costed.
 #include "costing/TdmMCOST7.h"
 
+namespace mcost::inline costing {
+
 void TdmMCOST7::ReportNotBuilt(const char* routine) {
   RunOk = false;
   const std::string key = std::string(routine) + ";";
@@ -15,3 +17,5 @@ void TdmMCOST7::ReportNotBuilt(const char* routine) {
 }
 
 void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
+
+}  // namespace mcost::inline costing

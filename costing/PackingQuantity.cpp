@@ -1,5 +1,7 @@
 #include "costing/PackingQuantity.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // SqlPackingQty with the markers \1, \2, \3 for its three expressions, so
@@ -21,3 +23,5 @@ std::string PackingQuantitySql(std::string_view q, std::string_view md003, std::
   }
   return sql;
 }
+
+}  // namespace mcost::inline costing

@@ -29,6 +29,8 @@
 
 #include "costing/statements/SqlText.h"
 
+namespace mcost::inline costing {
+
 // ---- The C++ formula -------------------------------------------------------
 
 // The number of small units one stored decimal unit stands for.
@@ -139,3 +141,5 @@ constexpr bool LotAverageConvertsQuantity(std::string_view sys024, const Packing
 // (The edition 7 build's routines convert by a rule of their own, SYS024
 // not "1"; a test for them belongs here beside these when that build is
 // made.)
+
+}  // namespace mcost::inline costing

@@ -3,19 +3,21 @@
 #include <charconv>
 #include <exception>
 
-#include "costing/average/WeightedAverage.h"
-#include "costing/fifo/FifoIssueLists.h"
-#include "costing/fifo/FifoItemQueries.h"
-#include "costing/statements/QueryAssemble.h"
-#include "costing/lot/QueryPNYJQ.h"
-#include "costing/perline/PerLineCosting.h"
-#include "costing/standard/StandardCost.h"
-#include "costing/writeback/UnitConvOnSJ.h"
 #include "common/AlertLog.h"
 #include "common/MessageBox.h"
 #include "common/TextRoutines.h"
 #include "common/VariantRoutines.h"
+#include "costing/average/WeightedAverage.h"
+#include "costing/fifo/FifoIssueLists.h"
+#include "costing/fifo/FifoItemQueries.h"
+#include "costing/lot/QueryPNYJQ.h"
+#include "costing/perline/PerLineCosting.h"
+#include "costing/standard/StandardCost.h"
+#include "costing/statements/QueryAssemble.h"
+#include "costing/writeback/UnitConvOnSJ.h"
 #include "platform/OleDate.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -106,12 +108,12 @@ void TdmMCOST7::ResetRun() {
   InMonthLoop = false;
   ElementDetail = false;
   for (Variant* values : {&TempValues, &OtherValues, &Batch1Values, &Batch2Values, &Batch3Values, &Batch4Values,
-                          &Batch5Values, &InsertINVMLValues, &InsINVMLValues, &SelINVMLValues,
-                          &OnBatchEnter5Values, &INVTBValues, &INVLB2Values, &INVMBValues, &INVTMValues}) {
+                          &Batch5Values, &InsertINVMLValues, &InsINVMLValues, &SelINVMLValues, &OnBatchEnter5Values,
+                          &INVTBValues, &INVLB2Values, &INVMBValues, &INVTMValues}) {
     *values = Variant();
   }
-  for (std::string* name : {&TmpFiName, &TempTransName, &TempPriceName, &TempAName, &TempBName, &PnyjqTempAName,
-                            &TempA_Name}) {
+  for (std::string* name :
+       {&TmpFiName, &TempTransName, &TempPriceName, &TempAName, &TempBName, &PnyjqTempAName, &TempA_Name}) {
     name->clear();
   }
   ValidateOk = false;
@@ -183,8 +185,8 @@ bool TdmMCOST7::CheckParameterForms() {
 }
 
 bool TdmMCOST7::ReadDecimals() {
-  const std::string what = "MCOST7: the decimals of the local currency \"" + LocalCurrency +
-                           "\" (system setting sys003)";
+  const std::string what =
+      "MCOST7: the decimals of the local currency \"" + LocalCurrency + "\" (system setting sys003)";
   try {
     SetQuerySQL(*qryOther, kDecimalsSQL);
     ApplyOwnerPrefix("qryOther");
@@ -253,8 +255,7 @@ bool TdmMCOST7::CanRunBatch() {
     if (!ok) WriteLogHeader();
   }
   ValidateOk = ok;
-  WriteTrace("CanRunBatch period " + PeriodYM.AsString() + " method " + CostMethod +
-             (ok ? ": accepted" : ": refused"));
+  WriteTrace("CanRunBatch period " + PeriodYM.AsString() + " method " + CostMethod + (ok ? ": accepted" : ": refused"));
   // A refused run takes the custom path, whose steps do nothing while the
   // validate-ok flag is clear.
   if (!ok) RecordMode = false;
@@ -396,5 +397,8 @@ void TdmMCOST7::RunItemStatement(TKvADOQuery& query, const Variant& values, cons
   } catch (const std::exception& e) {
     throw std::runtime_error(what + ": " + e.what());
   }
-  if (!ran) throw std::runtime_error(what + ": the statement " + query.Name() + " did not run (too few parameter values)");
+  if (!ran)
+    throw std::runtime_error(what + ": the statement " + query.Name() + " did not run (too few parameter values)");
 }
+
+}  // namespace mcost::inline costing

@@ -52,6 +52,8 @@
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 class TFifoIssueLists;
 class TPerLineCosting;
 class TStandardCost;
@@ -72,25 +74,25 @@ class TdmMCOST7 : public TdmBatch {
   ~TdmMCOST7() override;
 
   // ---- Components (the statements are set by the steps and routines) ----
-  TKvADOQuery* const qryBatch1;        // record mode INVLB insert; after-run INVMC insert; INVTB line update
-  TKvADOQuery* const qryBatch2;        // record mode INVLB update; after-run INVMC update; INVTA total
-  TKvADOQuery* const qryBatch3;        // INVTM line update
-  TKvADOQuery* const qryBatch4;        // INVTL total
-  TKvADOQuery* const qryBatch5;        // element-detail roll-ups
-  TKvADOQuery* const qryTempTable;     // scratch table of the FIFO fallback
-  TKvADOQuery* const qryINSERTINVML;   // stock select of INVLE and INVLA completing INVML
-  TKvADOQuery* const qryINSINVML;      // INVML insert
-  TKvADOQuery* const qrySELINVML;      // INVML count
-  TKvADOQuery* const qryOnBatchEnter5; // the lots of an item
-  TKvADOQuery* const LogEvent;         // runs no statement
-  TKvADOQuery* const qryCRTTable;      // creation of the FIFO receipt-queue table
-  TKvADOQuery* const qryCRTIndex;      // creation of the two indexes
-  TKvADOQuery* const qryCRTTable2;     // creation of the other temporary tables
-  TKvADOQuery* const qryINVTB;         // document line select of the end write-back
-  TKvADOQuery* const qryINVTM;         // document line select of the end write-back
-  TKvADOQuery* const qrySJ;            // unit-conversion variant read of the end write-back
-  TKvADOQuery* const QryINVMB;         // the item's standard element costs
-  TKvADOQuery* const QryINVLB2;        // the item's last earlier month with a cost
+  TKvADOQuery* const qryBatch1;         // record mode INVLB insert; after-run INVMC insert; INVTB line update
+  TKvADOQuery* const qryBatch2;         // record mode INVLB update; after-run INVMC update; INVTA total
+  TKvADOQuery* const qryBatch3;         // INVTM line update
+  TKvADOQuery* const qryBatch4;         // INVTL total
+  TKvADOQuery* const qryBatch5;         // element-detail roll-ups
+  TKvADOQuery* const qryTempTable;      // scratch table of the FIFO fallback
+  TKvADOQuery* const qryINSERTINVML;    // stock select of INVLE and INVLA completing INVML
+  TKvADOQuery* const qryINSINVML;       // INVML insert
+  TKvADOQuery* const qrySELINVML;       // INVML count
+  TKvADOQuery* const qryOnBatchEnter5;  // the lots of an item
+  TKvADOQuery* const LogEvent;          // runs no statement
+  TKvADOQuery* const qryCRTTable;       // creation of the FIFO receipt-queue table
+  TKvADOQuery* const qryCRTIndex;       // creation of the two indexes
+  TKvADOQuery* const qryCRTTable2;      // creation of the other temporary tables
+  TKvADOQuery* const qryINVTB;          // document line select of the end write-back
+  TKvADOQuery* const qryINVTM;          // document line select of the end write-back
+  TKvADOQuery* const qrySJ;             // unit-conversion variant read of the end write-back
+  TKvADOQuery* const QryINVMB;          // the item's standard element costs
+  TKvADOQuery* const QryINVLB2;         // the item's last earlier month with a cost
 
   // ---- Batch parameters (element [3] of the run parameter array) ---------
   Variant PeriodYM;       // [1]: the costing year-month "YYYYMM", trimmed text
@@ -122,17 +124,17 @@ class TdmMCOST7 : public TdmBatch {
   // ---- Value arrays of the statements run through OpenQueryWithParams ---
   // Each is sized to its statement's parameter count when the statement is
   // set, and filled in parameter order before each run.
-  Variant TempValues;            // qryTemp
-  Variant OtherValues;           // qryOther
-  Variant Batch1Values;          // qryBatch1
-  Variant Batch2Values;          // qryBatch2
-  Variant Batch3Values;          // qryBatch3
-  Variant Batch4Values;          // qryBatch4
-  Variant Batch5Values;          // qryBatch5
-  Variant InsertINVMLValues;     // qryINSERTINVML
-  Variant InsINVMLValues;        // qryINSINVML
-  Variant SelINVMLValues;        // qrySELINVML
-  Variant OnBatchEnter5Values;   // qryOnBatchEnter5
+  Variant TempValues;           // qryTemp
+  Variant OtherValues;          // qryOther
+  Variant Batch1Values;         // qryBatch1
+  Variant Batch2Values;         // qryBatch2
+  Variant Batch3Values;         // qryBatch3
+  Variant Batch4Values;         // qryBatch4
+  Variant Batch5Values;         // qryBatch5
+  Variant InsertINVMLValues;    // qryINSERTINVML
+  Variant InsINVMLValues;       // qryINSINVML
+  Variant SelINVMLValues;       // qrySELINVML
+  Variant OnBatchEnter5Values;  // qryOnBatchEnter5
 
   // ---- Query objects (from PrepareBatch to BatchEnd) ----------------------
   std::unique_ptr<TQueryAssemble> QueryBank;
@@ -244,8 +246,8 @@ class TdmMCOST7 : public TdmBatch {
   // the CREATE TABLE of name and columns, and run. A failing create is
   // reported as failureText followed by the database's error; the answer
   // is then no.
-  bool CreateRunTable(TKvADOQuery& create, const std::string& head, const char* columns,
-                      const char* suffixPattern, const std::string& failureText, std::string& name);
+  bool CreateRunTable(TKvADOQuery& create, const std::string& head, const char* columns, const char* suffixPattern,
+                      const std::string& failureText, std::string& name);
   // Sets the first-pass item list of the costing method and the dialect in
   // qryMain with its year-month values bound; no list for a method or
   // dialect without one. Raises std::invalid_argument for an item
@@ -258,10 +260,10 @@ class TdmMCOST7 : public TdmBatch {
   // The FIFO month-end costing FifoItem hands an item (or lot) to; null
   // means FifoMonthEndCost. Arguments as FifoMonthEndCost's (fifo/FifoCostCall.h).
   using FifoCostRoutine = void (*)(TdmMCOST7&, const std::string&, const std::string&, const std::string&,
-                                   const std::string&, const std::string&, const std::string&,
-                                   const std::string&, const std::string&, const std::string&, TQueryAssemble&,
-                                   const std::string&, const std::string&, const std::string&,
-                                   const std::string&, const std::string&, Variant&);
+                                   const std::string&, const std::string&, const std::string&, const std::string&,
+                                   const std::string&, const std::string&, TQueryAssemble&, const std::string&,
+                                   const std::string&, const std::string&, const std::string&, const std::string&,
+                                   Variant&);
   FifoCostRoutine FifoCost = nullptr;
   // The FIFO item's statements and receipt-document fallback
   // (costing/fifo/FifoItemQueries.h): created on first use, kept as long as
@@ -359,3 +361,5 @@ class TdmMCOST7 : public TdmBatch {
   std::unique_ptr<TUnitConvOnSJ> unitConv_;
   // ---- End of end write-back ------------------------------------------------
 };
+
+}  // namespace mcost::inline costing

@@ -1,5 +1,7 @@
 #include "framework/AuditServices.h"
 
+namespace mcost::inline framework {
+
 Variant TCreateOnlyService::Invoke(const std::string& method, std::vector<Variant>& /*args*/) {
   RaiseUnknownMethod(progId_, method);
 }
@@ -11,3 +13,5 @@ std::shared_ptr<IDispatchObject> MakeAuditService() {
 std::shared_ptr<IDispatchObject> MakeCheckerService() {
   return std::make_shared<TCreateOnlyService>(kCheckerServiceProgId);
 }
+
+}  // namespace mcost::inline framework

@@ -9,6 +9,8 @@
 
 #include "platform/DispatchObject.h"
 
+namespace mcost::inline framework {
+
 inline constexpr const char* kAuditServiceProgId = "Veltmark.Veltcore";
 inline constexpr const char* kCheckerServiceProgId = "ProberS.Class1";
 
@@ -26,3 +28,5 @@ class TCreateOnlyService : public IDispatchObject {
 
 std::shared_ptr<IDispatchObject> MakeAuditService();    // "Veltmark.Veltcore"
 std::shared_ptr<IDispatchObject> MakeCheckerService();  // "ProberS.Class1"
+
+}  // namespace mcost::inline framework

@@ -6,6 +6,8 @@
 #include "framework/TallyService.h"
 #include "platform/AsciiText.h"
 
+namespace mcost::inline framework {
+
 namespace {
 
 struct ServiceClass {
@@ -47,3 +49,5 @@ std::vector<std::string> BackEndServiceProgIds() {
   for (const ServiceClass& service : kServiceClasses) ids.emplace_back(service.progId);
   return ids;
 }
+
+}  // namespace mcost::inline framework

@@ -13,6 +13,8 @@
 #include "platform/DispatchObject.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline framework {
+
 // A Variant holding a new object of the class progId names. ProgIDs compare
 // ignoring ASCII letter case, as the registry that holds them compares key
 // names; nothing else is forgiven (blanks around the name make it unknown).
@@ -22,3 +24,5 @@ Variant CreateBackEndService(const std::string& progId);
 
 // The ProgIDs of the table, in its order.
 std::vector<std::string> BackEndServiceProgIds();
+
+}  // namespace mcost::inline framework

@@ -3,6 +3,8 @@
 #include "platform/AsciiText.h"
 #include "platform/Utf16Text.h"
 
+namespace mcost::inline framework {
+
 namespace {
 
 bool NeedsQuotes(const std::string& value) {
@@ -66,3 +68,5 @@ std::string BuildConnectionStringUtf8(const Variant& settings) {
 std::u16string BuildConnectionString(const Variant& settings) {
   return Utf8ToUtf16(BuildConnectionStringUtf8(settings));
 }
+
+}  // namespace mcost::inline framework

@@ -20,6 +20,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline framework {
+
 // Raises EVariantError when serverSettings is not a two-dimensional array
 // holding row 0 with columns 0 to 7, or a cell of row 0 cannot be read as
 // text (an array in it).
@@ -30,3 +32,5 @@ std::string BuildConnectionStringUtf8(const Variant& serverSettings);
 
 // value as one value of a connection string: as it is, or quoted (see above).
 std::string ConnectionStringValue(const std::string& value);
+
+}  // namespace mcost::inline framework

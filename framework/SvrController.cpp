@@ -6,6 +6,8 @@
 #include "framework/TdmBatch.h"
 #include "platform/Utf16Text.h"
 
+namespace mcost::inline framework {
+
 TDLLSvrControllerClass DLLSvrControllerClass = nullptr;
 TdmBatchClass dmBatchClass = nullptr;
 
@@ -62,3 +64,5 @@ void TDLLBTSvrCtrller::ReleaseBatch() {
   // reset() empties the field before it destroys the data module.
   dmBatch_.reset();
 }
+
+}  // namespace mcost::inline framework

@@ -13,7 +13,12 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
 class TComponent;
+}  // namespace mcost::inline platform
+
+namespace mcost::inline framework {
+
 class TdmBatch;
 
 class TDLLBaseSvrController {
@@ -53,8 +58,7 @@ inline constexpr const char* kNoRunResultCode = "-1";
 inline constexpr const char* kNoRunResultMessage = "Com Does not Execute!";
 inline constexpr const char* kNoControllerClassMessage =
     "KVN DLL Internal Error :\rNot Assign \"DLLSvrControllerClass\" varible";
-inline constexpr const char* kNoBatchClassMessage =
-    "KVN DLL Internal Error :\rNot Assign \"dmBatchClass\" varible";
+inline constexpr const char* kNoBatchClassMessage = "KVN DLL Internal Error :\rNot Assign \"dmBatchClass\" varible";
 
 // The concrete controller. It owns the batch data module from the first
 // Execute until ReleaseBatch or its own destruction.
@@ -92,3 +96,5 @@ class TDLLBTSvrCtrller : public TDLLBaseSvrController {
 // the exported GetSvrController); raises std::runtime_error with
 // kNoControllerClassMessage when that is unset.
 TDLLBaseSvrController* CreateSvrController();
+
+}  // namespace mcost::inline framework

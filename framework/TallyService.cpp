@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "framework/BatchConnectionString.h"
 #include "common/TressimerIni.h"
+#include "framework/BatchConnectionString.h"
 #include "platform/AsciiText.h"
 #include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
+
+namespace mcost::inline framework {
 
 namespace {
 
@@ -75,8 +77,7 @@ std::string ProgramCodeOf(const Variant& args) {
 Variant TTallyService::ReadSysInfo(TKvADOConnection& connection, const std::string& companyId) {
   TKvADOQuery query;
   query.SetConnection(&connection);
-  query.SQL().Add(std::string("SELECT SS002, SS003 FROM ") + kSysSettingTable +
-                  " WHERE SS001 = :SS001 ORDER BY SS002");
+  query.SQL().Add(std::string("SELECT SS002, SS003 FROM ") + kSysSettingTable + " WHERE SS001 = :SS001 ORDER BY SS002");
   query.ParamByName("SS001").SetString(companyId);
   query.Open();
   const int count = query.RecordCount();
@@ -114,8 +115,8 @@ Variant TTallyService::GetSysInfo(const std::string& companyId) const {
     throw;
   } catch (const std::exception& e) {
     // Connection errors name the Data Source at most, never the password.
-    Fail(method, "cannot read the system settings of company '" + companyId +
-                     "' from the company database: " + e.what());
+    Fail(method,
+         "cannot read the system settings of company '" + companyId + "' from the company database: " + e.what());
   }
 }
 
@@ -148,3 +149,5 @@ Variant TTallyService::Invoke(const std::string& method, std::vector<Variant>& a
   }
   RaiseUnknownMethod(kProgId, method);
 }
+
+}  // namespace mcost::inline framework

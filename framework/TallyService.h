@@ -29,7 +29,11 @@
 
 #include "platform/DispatchObject.h"
 
+namespace mcost::inline platform {
 class TKvADOConnection;
+}  // namespace mcost::inline platform
+
+namespace mcost::inline framework {
 
 inline constexpr const char* kTallyServiceProgId = "TallyS.Class1";
 
@@ -48,3 +52,5 @@ class TTallyService : public IDispatchObject {
   // answers them. Raises EDatabaseError when the statement fails.
   static Variant ReadSysInfo(TKvADOConnection& connection, const std::string& companyId);
 };
+
+}  // namespace mcost::inline framework

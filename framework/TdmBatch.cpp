@@ -3,6 +3,8 @@
 #include "common/TextRoutines.h"
 #include "ui/StatusForm.h"  // the progress window the data module owns
 
+namespace mcost::inline framework {
+
 namespace {
 
 // A component of the data module, created with it as its owner and named.
@@ -102,3 +104,5 @@ void TdmBatch::InitBatch() {
   ServiceFlags.reset();
   CommitSummary = true;
 }
+
+}  // namespace mcost::inline framework

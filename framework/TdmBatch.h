@@ -29,7 +29,11 @@
 #include "platform/TransactionScope.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline ui {
 class TfrmStatus;
+}  // namespace mcost::inline ui
+
+namespace mcost::inline framework {
 
 // A database name or owner name that may be written into SQL text as an
 // owner prefix: empty, or ASCII letters, digits and '_' not starting with a
@@ -40,7 +44,7 @@ bool IsPlainDatabaseName(const std::string& name);
 void RequirePlainDatabaseName(const std::string& name, const std::string& what);
 
 // Bits of TdmBatch::ServiceFlags: which back-end services the set-up starts.
-inline constexpr std::size_t kServiceTally = 0;      // bit 0 or bit 1: the tally service
+inline constexpr std::size_t kServiceTally = 0;  // bit 0 or bit 1: the tally service
 inline constexpr std::size_t kServiceTallyAlt = 1;
 inline constexpr std::size_t kServiceChecker = 2;
 inline constexpr std::size_t kServiceAudit = 3;
@@ -67,11 +71,11 @@ class TdmBatch : public TComponent {
 
   // ---- Components -------------------------------------------------------
   TKvADOConnection* const dbBatch;
-  TKvADOQuery* const qryMain;   // the rows record mode walks; short framework look-ups
-  TKvADOQuery* const qryOther;  // free for descendants
-  TKvADOQuery* const qryTemp;   // free for descendants; the per-program option look-up
-  TKvADOQuery* const qryMsg;    // the message-table look-up
-  TKvADOQuery* const qryGetDay; // the server's time stamp
+  TKvADOQuery* const qryMain;    // the rows record mode walks; short framework look-ups
+  TKvADOQuery* const qryOther;   // free for descendants
+  TKvADOQuery* const qryTemp;    // free for descendants; the per-program option look-up
+  TKvADOQuery* const qryMsg;     // the message-table look-up
+  TKvADOQuery* const qryGetDay;  // the server's time stamp
 
   // ---- Result texts -----------------------------------------------------
   // Reports a problem: the text is trimmed; an empty text clears both result
@@ -108,9 +112,9 @@ class TdmBatch : public TComponent {
   bool CountCommits = false;           // the row transaction step counts commits
   std::int32_t CommitCount = 0;
   std::int32_t RollbackCount = 0;
-  bool RecordMode = true;              // record mode, else the custom run
-  bool RollbackRequested = false;      // roll the current transaction back
-  bool Advance = true;                 // record mode moves on only while set
+  bool RecordMode = true;          // record mode, else the custom run
+  bool RollbackRequested = false;  // roll the current transaction back
+  bool Advance = true;             // record mode moves on only while set
   // Report the commit summary at the end (edition 9; the summary of
   // edition 7 has no such switch and is always reported).
   bool CommitSummary = true;
@@ -120,8 +124,8 @@ class TdmBatch : public TComponent {
   // rolled back alone, but the database writes its log once per walk. For
   // batches whose rows touch the same pages over and over.
   bool RowsCommitTogether = false;
-  std::string KeyFields;               // "," separated fields of qryMain
-  std::string SQLServerVersion;        // "6.5", "7.0" or "8.0"
+  std::string KeyFields;         // "," separated fields of qryMain
+  std::string SQLServerVersion;  // "6.5", "7.0" or "8.0"
   // The progress window while a run mode runs (owned here, with the data
   // module as its component owner); empty outside a run.
   std::unique_ptr<TfrmStatus> StatusForm;
@@ -140,11 +144,11 @@ class TdmBatch : public TComponent {
   // ---- Back-end services ------------------------------------------------
   std::bitset<4> ServiceFlags;  // kServiceTally ... kServiceAudit
   Variant TallyService, CheckerService, AuditService;
-  TNameValueList SysSettings;   // from the tally service's "GetSysInfo"
-  std::string CaseKey, CaseProgID;  // the per-case service
-  std::string UDFAnswer;        // the answer of "GetUDFTimes"
+  TNameValueList SysSettings;                 // from the tally service's "GetSysInfo"
+  std::string CaseKey, CaseProgID;            // the per-case service
+  std::string UDFAnswer;                      // the answer of "GetUDFTimes"
   std::optional<TNameValueList> OptionCache;  // made by the first GetProgramOption
-  std::string OptionsSwitch;    // MA060 of CMSMA, read once
+  std::string OptionsSwitch;                  // MA060 of CMSMA, read once
 
   // ---- HTML run log -----------------------------------------------------
   THtmlRunLog RunLog;  // the log flag (RunLog.Enabled()) and the log lines
@@ -389,3 +393,5 @@ class TdmBatch : public TComponent {
   };
   TransactionBook transactionBook_{*this};
 };
+
+}  // namespace mcost::inline framework

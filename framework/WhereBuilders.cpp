@@ -6,6 +6,8 @@
 #include "common/TextRoutines.h"
 #include "common/VariantRoutines.h"
 
+namespace mcost::inline framework {
+
 namespace {
 
 bool IsIdentifier(std::string_view s) {
@@ -69,8 +71,8 @@ void CheckValue(std::string_view value, bool numeric, std::string_view field) {
     problem = "holds a NUL character";
   }
   if (problem) {
-    throw std::invalid_argument("SQL condition on " + std::string(field) + ": the value \"" +
-                                Shown(value) + "\" " + problem);
+    throw std::invalid_argument("SQL condition on " + std::string(field) + ": the value \"" + Shown(value) + "\" " +
+                                problem);
   }
 }
 
@@ -126,28 +128,21 @@ bool IsSqlFieldName(std::string_view field) {
   return IsIdentifier(field.substr(0, dot)) && IsIdentifier(field.substr(dot + 1));
 }
 
-void BuildConditionWhere(std::string& where, std::string_view field, const Variant& condition,
-                         int valueType, std::string& clause) {
+void BuildConditionWhere(std::string& where, std::string_view field, const Variant& condition, int valueType,
+                         std::string& clause) {
   clause.clear();
   switch (GetConditionKind(condition)) {
-    case 1:
-      BuildListWhere(where, field, condition, clause);
-      break;
-    case 0:
-      BuildRangeWhere(where, field, condition, valueType, true, clause);
-      break;
-    default:
-      BuildRangeWhere(where, field, condition, valueType, false, clause);
-      break;
+    case 1: BuildListWhere(where, field, condition, clause); break;
+    case 0: BuildRangeWhere(where, field, condition, valueType, true, clause); break;
+    default: BuildRangeWhere(where, field, condition, valueType, false, clause); break;
   }
 }
 
-void BuildRangeWhere(std::string& where, std::string_view field, const Variant& condition,
-                     int valueType, bool marked, std::string& clause) {
+void BuildRangeWhere(std::string& where, std::string_view field, const Variant& condition, int valueType, bool marked,
+                     std::string& clause) {
   clause.clear();
   CheckField(field);
-  if (valueType != kWhereTextValues && valueType != kWhereNumericValues &&
-      valueType != kWhereNumericValues3) {
+  if (valueType != kWhereTextValues && valueType != kWhereNumericValues && valueType != kWhereNumericValues3) {
     return;
   }
 
@@ -199,8 +194,7 @@ void BuildRangeWhere(std::string& where, std::string_view field, const Variant& 
   AddClause(where, clause);
 }
 
-void BuildListWhere(std::string& where, std::string_view field, const Variant& condition,
-                    std::string& clause) {
+void BuildListWhere(std::string& where, std::string_view field, const Variant& condition, std::string& clause) {
   clause.clear();
   CheckField(field);
 
@@ -232,3 +226,5 @@ void BuildListWhere(std::string& where, std::string_view field, const Variant& c
   clause += "))";
   AddClause(where, clause);
 }
+
+}  // namespace mcost::inline framework

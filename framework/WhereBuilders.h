@@ -18,6 +18,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline framework {
+
 // Value types of a range: 1 text values, 2 and 3 numeric values; any other
 // type adds no condition.
 inline constexpr int kWhereTextValues = 1;
@@ -26,8 +28,8 @@ inline constexpr int kWhereNumericValues3 = 3;
 
 // By the condition's kind: a list goes to BuildListWhere, a marked range to
 // BuildRangeWhere marked, anything else to BuildRangeWhere unmarked.
-void BuildConditionWhere(std::string& where, std::string_view field, const Variant& condition,
-                         int valueType, std::string& clause);
+void BuildConditionWhere(std::string& where, std::string_view field, const Variant& condition, int valueType,
+                         std::string& clause);
 
 // A range condition. An array gives its bounds at [0] and [1] (marked: [1]
 // and [2]), an element that cannot be read counting as empty; a single value
@@ -38,15 +40,16 @@ void BuildConditionWhere(std::string& where, std::string_view field, const Varia
 //   only Lo:         " (F>= Lo)"                for text, " (F>=Lo)" for numbers
 //   only Hi:         " (F<= Hi OR F IS NULL )"  for text, "<=Hi" for numbers
 //   neither:         no condition.
-void BuildRangeWhere(std::string& where, std::string_view field, const Variant& condition,
-                     int valueType, bool marked, std::string& clause);
+void BuildRangeWhere(std::string& where, std::string_view field, const Variant& condition, int valueType, bool marked,
+                     std::string& clause);
 
 // "(F IN ('v1', 'v2'))" of the list's values ([1] to the last; a single value
 // is the one value), written as text literals and not trimmed; an element that
 // is an array gives its [0]; empty, null and empty-text elements are skipped.
 // No condition when no value is left.
-void BuildListWhere(std::string& where, std::string_view field, const Variant& condition,
-                    std::string& clause);
+void BuildListWhere(std::string& where, std::string_view field, const Variant& condition, std::string& clause);
 
 // True for a plain or alias-qualified column name, as described above.
 bool IsSqlFieldName(std::string_view field);
+
+}  // namespace mcost::inline framework

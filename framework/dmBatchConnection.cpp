@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "framework/BatchConnectionString.h"
 #include "common/MessageBox.h"
-#include "framework/TdmBatch.h"
 #include "common/TextRoutines.h"
 #include "common/TressimerIni.h"
+#include "framework/BatchConnectionString.h"
+#include "framework/TdmBatch.h"
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 #include "ui/StatusForm.h"
+
+namespace mcost::inline framework {
 
 namespace {
 
@@ -84,20 +86,12 @@ void BindValue(TKvADOParameter& param, const Variant& value) {
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64:
-    case VarType::Byte:
-      param.SetInteger(value.AsInt64());
-      break;
+    case VarType::Byte: param.SetInteger(value.AsInt64()); break;
     case VarType::Single:
     case VarType::Double:
-    case VarType::Currency:
-      param.SetFloat(value.AsDouble());
-      break;
-    case VarType::Date:
-      param.SetDateTime(value.AsDate());
-      break;
-    default:
-      param.SetString(value.AsString());
-      break;
+    case VarType::Currency: param.SetFloat(value.AsDouble()); break;
+    case VarType::Date: param.SetDateTime(value.AsDate()); break;
+    default: param.SetString(value.AsString()); break;
   }
 }
 
@@ -256,8 +250,8 @@ bool TdmBatch::OpenQueryWithParams(TKvADOQuery& query, const Variant& values) {
     const std::string text = GetBatchLangMsg("sNoEnoughPrams", "注意 !! Sql 参数值传不够 .....");
     ShowMessageBox(text);
     const std::string who = query.Name().empty() ? "the statement " + query.SQL().Text() : query.Name();
-    AddError(text + " (" + who + ": " + std::to_string(count) + " parameter values given, " +
-             std::to_string(needed) + " needed; not run)");
+    AddError(text + " (" + who + ": " + std::to_string(count) + " parameter values given, " + std::to_string(needed) +
+             " needed; not run)");
     return false;
   }
   query.Close();
@@ -298,3 +292,5 @@ void TdmBatch::ApplyOwnerPrefixByDialect(const std::string& name) {
     }
   });
 }
+
+}  // namespace mcost::inline framework

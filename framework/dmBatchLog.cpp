@@ -4,6 +4,8 @@
 #include "common/HtmlRunLog.h"
 #include "framework/TdmBatch.h"
 
+namespace mcost::inline framework {
+
 void TdmBatch::WriteLogHeader() { RunLog.WriteHeader(BatchID, UserID); }
 
 void TdmBatch::AddLogLine(const std::string& text) { RunLog.AddLine(text); }
@@ -13,4 +15,6 @@ bool TdmBatch::SaveLog() {
   return RunLog.Save(LogDir, QueueID, LogName, GetWebPage());
 }
 
-std::string TdmBatch::GetWebPage() const { return ::GetWebPage(ServerProfileFile); }
+std::string TdmBatch::GetWebPage() const { return mcost::GetWebPage(ServerProfileFile); }
+
+}  // namespace mcost::inline framework

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/TdmBatch.h"
 #include "common/TextRoutines.h"
+#include "framework/TdmBatch.h"
 #include "ui/StatusForm.h"
+
+namespace mcost::inline framework {
 
 namespace {
 
@@ -126,8 +128,8 @@ void TdmBatch::RunRecordMode() {
         if (RollbackFailed && dbBatch->TransactionLevel() > baseLevel) {
           // The next rows would run inside the level that could not be
           // rolled back, and go with it.
-          const std::string text = "The walk stopped at row " + std::to_string(row) +
-                                   ": its transaction could not be rolled back";
+          const std::string text =
+              "The walk stopped at row " + std::to_string(row) + ": its transaction could not be rolled back";
           AddError(text);
           AddLogLine(text);
           break;
@@ -169,3 +171,5 @@ void TdmBatch::RunPlainMode() {
   RollbackLeftOpen();
   dbBatch->Close();
 }
+
+}  // namespace mcost::inline framework

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "common/AlertLog.h"
-#include "framework/TdmBatch.h"
 #include "common/TextRoutines.h"
+#include "framework/TdmBatch.h"
 #include "platform/AsciiText.h"
 #include "platform/OleDate.h"
 #include "ui/StatusForm.h"
+
+namespace mcost::inline framework {
 
 namespace {
 
@@ -316,3 +318,5 @@ void TdmBatch::EndRun() {
     WriteAlertFailure(kAlertName, kRunPlace, "Write To LogFile Error!! " + RunLog.LastError());
   }
 }
+
+}  // namespace mcost::inline framework

@@ -8,13 +8,15 @@
 #include <string_view>
 
 #include "common/AlertLog.h"
+#include "common/TextRoutines.h"
 #include "framework/BackEndServices.h"
 #include "framework/TdmBatch.h"
-#include "common/TextRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/DispatchObject.h"
 #include "platform/OleDate.h"
 #include "ui/LanguageFile.h"
+
+namespace mcost::inline framework {
 
 namespace {
 
@@ -254,8 +256,8 @@ void TdmBatch::GetProgramOption(const std::string& code, const std::string& key,
     ApplyOwnerPrefix("qryTemp");
     OpenQueryWithParams(*qryTemp, Variant::ArrayOf({Variant(upperCode), Variant(trimmedKey)}));
     if (!qryTemp->Eof()) {
-      OptionCache->SetValue(cacheKey, qryTemp->Fields(0).AsString() + std::string(kOptionSeparator) +
-                                          qryTemp->Fields(1).AsString());
+      OptionCache->SetValue(
+          cacheKey, qryTemp->Fields(0).AsString() + std::string(kOptionSeparator) + qryTemp->Fields(1).AsString());
     } else {
       OptionCache->SetValue(cacheKey, "N");
     }
@@ -267,3 +269,5 @@ void TdmBatch::GetProgramOption(const std::string& code, const std::string& key,
   result[0] = Variant(TrimText(value).empty() ? std::string("N") : value);
   result[1] = Variant(GetDelimitedField(entry, kOptionSeparator, 2));
 }
+
+}  // namespace mcost::inline framework

@@ -11,6 +11,8 @@
 
 #include "framework/TdmBatch.h"
 
+namespace mcost::inline framework {
+
 namespace {
 
 constexpr const char* kCommitLine = "Commit !!";
@@ -154,3 +156,5 @@ bool TdmBatch::ExecuteUnitInTransaction() {
   RollbackAfterFailure(unit, LastUnitError);
   return false;
 }
+
+}  // namespace mcost::inline framework

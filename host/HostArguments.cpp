@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace mcost::inline host {
+
 namespace {
 
 // The selection arrays of the batch parameters: element [0] chr(5) marks a
@@ -86,11 +88,10 @@ THostArguments ParseHostArguments(const std::vector<std::string>& args) {
 }
 
 Variant BuildRunParams(const THostArguments& args) {
-  Variant batchParams = args.BatchParams.empty()
-                            ? Variant::Array(0, -1)
-                            : Variant::ArrayOf(std::vector<Variant>(args.BatchParams));
-  return Variant::ArrayOf({Variant(args.QueueID), Variant(args.CompanyID), Variant(args.UserID),
-                           std::move(batchParams), Variant(args.DatabaseName), Variant(args.LogName)});
+  Variant batchParams =
+      args.BatchParams.empty() ? Variant::Array(0, -1) : Variant::ArrayOf(std::vector<Variant>(args.BatchParams));
+  return Variant::ArrayOf({Variant(args.QueueID), Variant(args.CompanyID), Variant(args.UserID), std::move(batchParams),
+                           Variant(args.DatabaseName), Variant(args.LogName)});
 }
 
 std::string HostUsageText() {
@@ -142,3 +143,5 @@ Exit codes:
      text; the messages name them
 )";
 }
+
+}  // namespace mcost::inline host

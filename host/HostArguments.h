@@ -7,6 +7,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline host {
+
 // A command line the host cannot run with; the text says which argument.
 class EHostUsageError : public std::runtime_error {
  public:
@@ -16,9 +18,9 @@ class EHostUsageError : public std::runtime_error {
 struct THostArguments {
   bool Help = false;
   std::string PluginPath;
-  std::string QueueID;       // run parameter [0]
-  std::string CompanyID;     // [1]
-  std::string UserID;        // [2]
+  std::string QueueID;    // run parameter [0]
+  std::string CompanyID;  // [1]
+  std::string UserID;     // [2]
   // [3]: the batch's own parameters, in the order given.
   std::vector<Variant> BatchParams;
   std::string DatabaseName;  // [4]
@@ -37,3 +39,5 @@ Variant BuildRunParams(const THostArguments& args);
 
 // The --help text: every argument, the output and the exit codes.
 std::string HostUsageText();
+
+}  // namespace mcost::inline host

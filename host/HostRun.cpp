@@ -9,6 +9,8 @@
 #include "host/RunResult.h"
 #include "platform/Utf16Text.h"
 
+namespace mcost::inline host {
+
 namespace {
 
 // The text of the exception being handled; called only inside a catch block,
@@ -68,3 +70,5 @@ int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err) {
   }
   return problems ? kHostExitProblems : kHostExitRan;
 }
+
+}  // namespace mcost::inline host

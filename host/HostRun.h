@@ -4,6 +4,8 @@
 
 #include "host/HostArguments.h"
 
+namespace mcost::inline host {
+
 // Exit codes of the host program.
 inline constexpr int kHostExitRan = 0;        // the batch ran; its result texts hold only the commit summary
 inline constexpr int kHostExitException = 1;  // an exception reached the host
@@ -17,3 +19,5 @@ inline constexpr int kHostExitProblems = 3;   // the batch ran and reported prob
 // problems to err. Answers one of the exit codes above: an exception that
 // reached the host wins over the problems of the result texts.
 int RunHost(const THostArguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace mcost::inline host

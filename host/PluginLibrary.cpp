@@ -1,6 +1,8 @@
 // Loading a batch plug-in.
 #include "host/PluginLibrary.h"
 
+namespace mcost::inline host {
+
 namespace {
 
 TSharedLibrary LoadPlugin(const std::string& path) {
@@ -24,3 +26,5 @@ TPluginLibrary::TPluginLibrary(const std::string& path) : library_(LoadPlugin(pa
 }
 
 TSvrControllerPtr TPluginLibrary::NewController() const { return TSvrControllerPtr(getSvrController_()); }
+
+}  // namespace mcost::inline host

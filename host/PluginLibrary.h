@@ -8,6 +8,8 @@
 #include "framework/SvrController.h"
 #include "platform/SharedLibrary.h"
 
+namespace mcost::inline host {
+
 // A plug-in that cannot be loaded or has no GetSvrController; the text holds
 // the path and the loader's own message (dlerror).
 class EPluginLoadError : public std::runtime_error {
@@ -42,3 +44,5 @@ class TPluginLibrary {
   TSharedLibrary library_;
   GetSvrControllerFn getSvrController_ = nullptr;
 };
+
+}  // namespace mcost::inline host

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstddef>
 
+namespace mcost::inline host {
+
 namespace {
 
 constexpr std::string_view kCodeEntry = "E;-1";
@@ -67,3 +69,5 @@ bool ResultTextsHoldProblems(std::string_view codes, std::string_view messages) 
   if (!FindSummary(messages, summaryError)) return entries > 0;
   return entries > 1 || !summaryError.empty();
 }
+
+}  // namespace mcost::inline host

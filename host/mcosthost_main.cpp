@@ -7,6 +7,8 @@
 #include "host/HostArguments.h"
 #include "host/HostRun.h"
 
+using namespace mcost;
+
 int main(int argc, char** argv) {
   THostArguments args;
   try {

@@ -1,5 +1,7 @@
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = UpperAscii(c);
@@ -31,3 +33,5 @@ std::string_view TrimBlanks(std::string_view s) {
   while (end > begin && IsBlankChar(s[end - 1])) --end;
   return s.substr(begin, end - begin);
 }
+
+}  // namespace mcost::inline platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline platform {
+
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string UpperAscii(std::string_view s);
@@ -22,3 +24,5 @@ constexpr bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '
 // s without its leading and trailing blanks and control characters; bytes of
 // non-ASCII UTF-8 characters are kept. The result is a view into s.
 std::string_view TrimBlanks(std::string_view s);
+
+}  // namespace mcost::inline platform

@@ -1,5 +1,7 @@
 #include "platform/CharValue.h"
 
+namespace mcost::inline platform {
+
 std::size_t Utf8CharCount(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text) {
@@ -14,3 +16,5 @@ std::string PadCharValue(std::string_view text, std::size_t width) {
   if (count < width) out.append(width - count, ' ');
   return out;
 }
+
+}  // namespace mcost::inline platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline platform {
+
 // The number of characters of a UTF-8 text (a byte that does not start a
 // character, 10xxxxxx, does not count).
 std::size_t Utf8CharCount(std::string_view text);
@@ -15,3 +17,5 @@ std::size_t Utf8CharCount(std::string_view text);
 // text padded with blanks to `width` characters; a longer text is returned
 // unchanged.
 std::string PadCharValue(std::string_view text, std::size_t width);
+
+}  // namespace mcost::inline platform

@@ -11,6 +11,8 @@
 
 #include "platform/DatabaseError.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 // The SQLite database header: its first 100 bytes.
@@ -74,8 +76,9 @@ std::string CompanyFileProblem(const std::string& path) {
 }
 
 void WriteCompanyFileStamp(sqlite3* db) {
-  const std::string sql = "PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(kCompanyDbApplicationId)) +
-                          "; PRAGMA user_version = " + std::to_string(kCompanyDbSchemaVersion);
+  const std::string sql =
+      "PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(kCompanyDbApplicationId)) +
+      "; PRAGMA user_version = " + std::to_string(kCompanyDbSchemaVersion);
   char* error = nullptr;
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string message = error ? error : sqlite3_errmsg(db);
@@ -83,3 +86,5 @@ void WriteCompanyFileStamp(sqlite3* db) {
     throw EDatabaseError("Cannot write the company database stamp: " + message, sql);
   }
 }
+
+}  // namespace mcost::inline platform

@@ -14,6 +14,8 @@
 
 struct sqlite3;
 
+namespace mcost::inline platform {
+
 // "MCST" in the header's big-endian application id field.
 inline constexpr std::uint32_t kCompanyDbApplicationId = 0x4D435354;
 // The form of the company database this system makes and opens. Raised
@@ -32,3 +34,5 @@ std::string CompanyFileProblem(const std::string& path);
 // empty file becomes a database with it). Raises EDatabaseError with the
 // engine's message.
 void WriteCompanyFileStamp(sqlite3* db);
+
+}  // namespace mcost::inline platform

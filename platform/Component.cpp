@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace mcost::inline platform {
+
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
 }
@@ -64,3 +66,5 @@ void TComponent::RemoveComponent(TComponent* component) {
   components_.erase(it);
   component->owner_ = nullptr;
 }
+
+}  // namespace mcost::inline platform

@@ -8,6 +8,8 @@
 
 #include "platform/AsciiText.h"  // SameTextIgnoringCase: how component names compare
 
+namespace mcost::inline platform {
+
 // A component operation that cannot be done (a duplicate name among the
 // components of one owner).
 class EComponentError : public std::runtime_error {
@@ -51,3 +53,5 @@ class TComponent {
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
 };
+
+}  // namespace mcost::inline platform

@@ -5,11 +5,11 @@
 #include "platform/AsciiText.h"
 #include "platform/DatabaseError.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw EDatabaseError("Connection string: " + what, std::string());
-}
+[[noreturn]] void Fail(const std::string& what) { throw EDatabaseError("Connection string: " + what, std::string()); }
 
 }  // namespace
 
@@ -106,3 +106,5 @@ const std::string& ConnectionString::Value(const std::string& key) const {
 }
 
 bool ConnectionString::Has(const std::string& key) const { return Find(key) != nullptr; }
+
+}  // namespace mcost::inline platform

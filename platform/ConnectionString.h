@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace mcost::inline platform {
+
 class ConnectionString {
  public:
   ConnectionString() = default;
@@ -31,3 +33,5 @@ class ConnectionString {
   std::vector<std::pair<std::string, std::string>> entries_;
   const std::pair<std::string, std::string>* Find(const std::string& key) const;
 };
+
+}  // namespace mcost::inline platform

@@ -4,11 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+namespace mcost::inline platform {
+
 class EDatabaseError : public std::runtime_error {
  public:
   EDatabaseError(const std::string& engineMessage, const std::string& statement)
-      : std::runtime_error(statement.empty() ? engineMessage
-                                             : engineMessage + "\nStatement: " + statement),
+      : std::runtime_error(statement.empty() ? engineMessage : engineMessage + "\nStatement: " + statement),
         engineMessage_(engineMessage),
         statement_(statement) {}
 
@@ -26,3 +27,5 @@ class EUnsupportedSql : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;
 };
+
+}  // namespace mcost::inline platform

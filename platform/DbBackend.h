@@ -11,6 +11,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 // The rows of a statement, read whole: values row after row, Columns() per row.
 struct DbResultSet {
   std::vector<std::string> columns;
@@ -18,9 +20,7 @@ struct DbResultSet {
 
   std::size_t ColumnCount() const { return columns.size(); }
   std::size_t RowCount() const { return columns.empty() ? 0 : values.size() / columns.size(); }
-  const Variant& At(std::size_t row, std::size_t column) const {
-    return values[row * columns.size() + column];
-  }
+  const Variant& At(std::size_t row, std::size_t column) const { return values[row * columns.size() + column]; }
 };
 
 // A statement text made ready by a backend (translated, and prepared on its
@@ -56,8 +56,7 @@ class DbBackend {
   // the first row-returning statement of the text replace its contents, and
   // a text that returns none raises "no result set". Returns the rows that
   // its INSERT, UPDATE and DELETE statements affected, -1 when it held none.
-  virtual std::int64_t Execute(DbStatement& statement, std::span<const Variant* const> values,
-                               DbResultSet* rows) = 0;
+  virtual std::int64_t Execute(DbStatement& statement, std::span<const Variant* const> values, DbResultSet* rows) = 0;
 
   // Runs a text without parameters, outside the statement cache, for texts
   // that run once (schema scripts). Returns the rows affected as Execute.
@@ -79,3 +78,5 @@ class DbBackend {
 
   virtual const DbStatementCounters& Counters() const = 0;
 };
+
+}  // namespace mcost::inline platform

@@ -1,12 +1,14 @@
 #include "platform/DecimalRound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
+
+namespace mcost::inline platform {
 
 double NormaliseDecimal(double x) {
   if (!std::isfinite(x)) return x;
@@ -128,3 +130,5 @@ double RoundHalfAway(double x, int digits) {
   if (r == 0.0) return 0.0;  // no negative zero
   return negative ? -r : r;
 }
+
+}  // namespace mcost::inline platform

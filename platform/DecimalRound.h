@@ -1,4 +1,7 @@
 #pragma once
+
+namespace mcost::inline platform {
+
 // The rounding rule of the system's C++ code (RoundTo and the general
 // routines): half away from zero on the value normalised to 15 significant
 // digits and nudged by 1e-12.
@@ -17,3 +20,5 @@ double NormaliseDecimal(double x);
 // A negative `digits` rounds to tens, hundreds, ... Non-finite values are
 // returned unchanged.
 double RoundHalfAway(double x, int digits);
+
+}  // namespace mcost::inline platform

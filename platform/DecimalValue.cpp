@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace mcost::inline platform {
+
 namespace {
 
 using u128 = unsigned __int128;
@@ -246,9 +248,7 @@ std::optional<DecimalValue> DecimalValue::FromText(std::string_view text, TextFo
   return ParseTrimmed(b, e, form);
 }
 
-int DecimalValue::WholeDigits() const {
-  return std::max(DigitCount(coefficient_) + exponent_, 0);
-}
+int DecimalValue::WholeDigits() const { return std::max(DigitCount(coefficient_) + exponent_, 0); }
 
 bool DecimalValue::IsWhole() const {
   if (coefficient_ == 0 || exponent_ >= 0) return true;
@@ -611,3 +611,5 @@ std::string DecimalValue::ToText() const {
   }
   return text;
 }
+
+}  // namespace mcost::inline platform

@@ -30,6 +30,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace mcost::inline platform {
+
 #endif
 
 class EDecimalOverflow : public std::overflow_error {
@@ -148,3 +151,5 @@ class DecimalValue {
 };
 
 inline bool operator==(const DecimalValue& a, const DecimalValue& b) { return DecimalValue::Compare(a, b) == 0; }
+
+}  // namespace mcost::inline platform

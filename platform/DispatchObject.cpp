@@ -1,10 +1,13 @@
 #include "platform/DispatchObject.h"
 
+namespace mcost::inline platform {
+
 std::shared_ptr<IDispatchObject> DispatchObjectOf(const Variant& object, const std::string& method) {
   if (!object.IsObject()) {
-    throw EOleError("Cannot call method \"" + method + "\": the value holds no service object (it holds " +
-                    (object.IsEmpty() ? std::string("nothing") : std::string("a value of type ") + VarTypeName(object.Type())) +
-                    ")");
+    throw EOleError(
+        "Cannot call method \"" + method + "\": the value holds no service object (it holds " +
+        (object.IsEmpty() ? std::string("nothing") : std::string("a value of type ") + VarTypeName(object.Type())) +
+        ")");
   }
   std::shared_ptr<IDispatchObject> dispatch = std::dynamic_pointer_cast<IDispatchObject>(object.AsObject());
   if (!dispatch) {
@@ -24,9 +27,11 @@ void RaiseUnknownMethod(const std::string& objectName, const std::string& method
   throw EOleError(objectName + ": unknown method \"" + method + "\"");
 }
 
-void CheckArgumentCount(const std::string& objectName, const std::string& method,
-                        const std::vector<Variant>& args, std::size_t count) {
+void CheckArgumentCount(const std::string& objectName, const std::string& method, const std::vector<Variant>& args,
+                        std::size_t count) {
   if (args.size() == count) return;
   throw EOleError(objectName + "." + method + ": takes " + std::to_string(count) +
                   (count == 1 ? " argument" : " arguments") + ", got " + std::to_string(args.size()));
 }
+
+}  // namespace mcost::inline platform

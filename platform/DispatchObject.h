@@ -10,6 +10,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 // A failed creation or call of a back-end service object: an unknown class
 // name, an unknown method, a wrong number or type of arguments, or a failure
 // inside the method. The message says which object, method and argument.
@@ -43,5 +45,7 @@ std::shared_ptr<IDispatchObject> DispatchObjectOf(const Variant& object, const s
 
 // Raises EOleError "<objectName>.<method>: takes N argument(s), got M" unless
 // args has exactly count elements.
-void CheckArgumentCount(const std::string& objectName, const std::string& method,
-                        const std::vector<Variant>& args, std::size_t count);
+void CheckArgumentCount(const std::string& objectName, const std::string& method, const std::vector<Variant>& args,
+                        std::size_t count);
+
+}  // namespace mcost::inline platform

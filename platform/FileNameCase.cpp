@@ -5,6 +5,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,3 +57,5 @@ std::string ResolveFileIgnoringCase(std::string_view path) {
   if (slash == std::string_view::npos) return ResolvePathIgnoringCase("", path);
   return ResolvePathIgnoringCase(path.substr(0, slash + 1), path.substr(slash + 1));
 }
+
+}  // namespace mcost::inline platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline platform {
+
 // base followed by relative, each '/'-separated part of relative taken as it
 // is when that entry exists, otherwise as the entry of its folder that equals
 // it ignoring letter case (of several such entries, the first in byte order of
@@ -18,3 +20,5 @@ std::string ResolvePathIgnoringCase(std::string_view base, std::string_view rela
 // below the folder that the path names (the current directory when it has
 // no '/').
 std::string ResolveFileIgnoringCase(std::string_view path);
+
+}  // namespace mcost::inline platform

@@ -1,7 +1,9 @@
 #include "platform/FileWrite.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
+
+namespace mcost::inline platform {
 
 bool WriteAllToFd(int fd, std::string_view data) {
   std::size_t done = 0;
@@ -15,3 +17,5 @@ bool WriteAllToFd(int fd, std::string_view data) {
   }
   return true;
 }
+
+}  // namespace mcost::inline platform

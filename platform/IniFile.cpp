@@ -9,6 +9,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -163,3 +165,5 @@ bool TIniFile::SectionExists(std::string_view section) const { return FindSectio
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return FindEntry(section, key) != nullptr;
 }
+
+}  // namespace mcost::inline platform

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mcost::inline platform {
+
 class TIniFile {
  public:
   explicit TIniFile(std::string path);
@@ -64,3 +66,5 @@ class TIniFile {
 
 // Reads an integer text as TIniFile::ReadInteger does; false when it is not one.
 bool ParseIniInteger(std::string_view text, int& out);
+
+}  // namespace mcost::inline platform

@@ -10,6 +10,8 @@
 #include "platform/SqliteBackend.h"
 #include "platform/Utf16Text.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 constexpr int kDefaultLockWaitSeconds = 30;
@@ -76,15 +78,11 @@ void TKvADOConnection::SetConnectionString(const std::string& text) {
   connectionString_ = text;
 }
 
-void TKvADOConnection::SetConnectionString(const std::u16string& text) {
-  SetConnectionString(Utf16ToUtf8(text));
-}
+void TKvADOConnection::SetConnectionString(const std::u16string& text) { SetConnectionString(Utf16ToUtf8(text)); }
 
 std::u16string TKvADOConnection::ConnectionString() const { return Utf8ToUtf16(connectionString_); }
 
-void TKvADOConnection::CreateEmbeddedDatabase(const std::string& path) {
-  SqliteBackend::CreateDatabaseFile(path);
-}
+void TKvADOConnection::CreateEmbeddedDatabase(const std::string& path) { SqliteBackend::CreateDatabaseFile(path); }
 
 void TKvADOConnection::Open() {
   if (backend_) return;
@@ -94,8 +92,7 @@ void TKvADOConnection::Open() {
   const auto settings = ConnectionString::Parse(connectionString_);
   const std::string& dataSource = settings.Value("Data Source");
   if (dataSource.empty()) {
-    throw EDatabaseError(who + "no database backend: the connection string names no Data Source",
-                         std::string());
+    throw EDatabaseError(who + "no database backend: the connection string names no Data Source", std::string());
   }
   if (!SqliteBackend::NamesDatabaseFile(dataSource)) {
     throw EDatabaseError(who + "no database backend for Data Source '" + dataSource +
@@ -135,8 +132,7 @@ void TKvADOConnection::Close() {
 
 DbBackend& TKvADOConnection::Backend(const std::string& statement) {
   if (!backend_) {
-    throw EDatabaseError((Name().empty() ? std::string("The connection") : Name()) + " is not open",
-                         statement);
+    throw EDatabaseError((Name().empty() ? std::string("The connection") : Name()) + " is not open", statement);
   }
   return *backend_;
 }
@@ -181,8 +177,7 @@ void TKvADOConnection::Commit() {
   if (transactionLost_) {
     // The level stays open: the caller's rollback closes it.
     throw EDatabaseError(
-        "Commit: the database rolled back the transaction after an earlier error; nothing was committed",
-        kCommit);
+        "Commit: the database rolled back the transaction after an earlier error; nothing was committed", kCommit);
   }
   if (transactionLevel_ == 1) {
     backend.CommitTransaction();
@@ -234,3 +229,5 @@ void TKvADOConnection::DataSetOpened(TKvADOQuery* query) { openQueries_.push_bac
 void TKvADOConnection::DataSetClosed(TKvADOQuery* query) {
   openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), query), openQueries_.end());
 }
+
+}  // namespace mcost::inline platform

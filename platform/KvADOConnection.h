@@ -13,6 +13,8 @@
 #include "platform/KvADOTypes.h"
 #include "platform/LockWaitNotice.h"
 
+namespace mcost::inline platform {
+
 class TKvADOQuery;
 
 class TKvADOConnection : public TComponent {
@@ -124,3 +126,5 @@ class TKvADOConnection : public TComponent {
   void DataSetOpened(TKvADOQuery* query);
   void DataSetClosed(TKvADOQuery* query);
 };
+
+}  // namespace mcost::inline platform

@@ -3,6 +3,8 @@
 #include "platform/DatabaseError.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline platform {
+
 const Variant& TKvADOField::Value() const { return query_->FieldValue(*this); }
 
 void TKvADOField::ConversionFailed(const char* type, const std::exception& e) const {
@@ -61,3 +63,5 @@ double TKvADOField::AsDateTime() const {
     ConversionFailed("a date", e);
   }
 }
+
+}  // namespace mcost::inline platform

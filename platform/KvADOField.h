@@ -7,6 +7,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 class TKvADOQuery;
 
 class TKvADOField {
@@ -42,3 +44,5 @@ class TKvADOField {
 
   [[noreturn]] void ConversionFailed(const char* type, const std::exception& e) const;
 };
+
+}  // namespace mcost::inline platform

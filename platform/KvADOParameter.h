@@ -8,6 +8,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 class TKvADOParameter {
  public:
   explicit TKvADOParameter(std::string name) : name_(std::move(name)) {}
@@ -41,3 +43,5 @@ class TKvADOParameter {
   std::string name_;
   Variant value_;
 };
+
+}  // namespace mcost::inline platform

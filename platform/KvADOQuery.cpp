@@ -6,6 +6,8 @@
 #include "platform/KvADOConnection.h"
 #include "platform/MsSqlTranslator.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool IsBlankText(const std::string& text) {
@@ -189,8 +191,7 @@ void TKvADOQuery::SyncFields() {
 
 void TKvADOQuery::CheckActive(const char* operation) const {
   if (!active_) {
-    throw EDatabaseError(Who() + "Cannot perform this operation on a closed dataset (" + operation + ")",
-                         sql_.Text());
+    throw EDatabaseError(Who() + "Cannot perform this operation on a closed dataset (" + operation + ")", sql_.Text());
   }
 }
 
@@ -269,12 +270,12 @@ TKvADOField& TKvADOQuery::FieldByName(const std::string& name) {
 
 const Variant& TKvADOQuery::FieldValue(const TKvADOField& field) const {
   if (!active_) {
-    throw EDatabaseError(Who() + "Field '" + field.Name() + "' cannot be read: the query is not open",
-                         sql_.Text());
+    throw EDatabaseError(Who() + "Field '" + field.Name() + "' cannot be read: the query is not open", sql_.Text());
   }
   if (result_.RowCount() == 0) {
-    throw EDatabaseError(Who() + "Field '" + field.Name() + "' cannot be read: the result has no rows",
-                         sql_.Text());
+    throw EDatabaseError(Who() + "Field '" + field.Name() + "' cannot be read: the result has no rows", sql_.Text());
   }
   return result_.At(row_, static_cast<std::size_t>(field.Index()));
 }
+
+}  // namespace mcost::inline platform

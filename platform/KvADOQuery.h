@@ -14,6 +14,8 @@
 #include "platform/KvADOTypes.h"
 #include "platform/SqlLines.h"
 
+namespace mcost::inline platform {
+
 class TKvADOConnection;
 
 class TKvADOQuery : public TComponent {
@@ -134,3 +136,5 @@ class TKvADOQuery : public TComponent {
   void ConnectionClosing();
   void ConnectionFreed();
 };
+
+}  // namespace mcost::inline platform

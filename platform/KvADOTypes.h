@@ -1,4 +1,7 @@
 #pragma once
+
+namespace mcost::inline platform {
+
 // The settings of the data-access components. The embedded backend accepts
 // every value: its result sets are always read whole into memory (a static,
 // read-only snapshot), so cursor, lock and cache settings change nothing.
@@ -26,3 +29,5 @@ enum class TLockType {
   Optimistic,
   BatchOptimistic,
 };
+
+}  // namespace mcost::inline platform

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace mcost::inline platform {
+
 // Called with the text of a long wait (which database, how long at most,
 // which setting sets the wait), and with "" when that wait is over. It runs
 // inside the database engine's wait: it must not use the database, and what
@@ -16,3 +18,5 @@ using LockWaitNotice = std::function<void(const std::string&)>;
 struct LockWaitNoticeSlot {
   LockWaitNotice notice;
 };
+
+}  // namespace mcost::inline platform

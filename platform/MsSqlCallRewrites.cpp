@@ -15,6 +15,8 @@
 #include "platform/MsSqlRewrites.h"
 #include "platform/SqlDeclaredType.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using Range = std::pair<std::size_t, std::size_t>;
@@ -97,12 +99,12 @@ class CallRewriter {
   void Convert(std::size_t name, std::size_t close, const std::string& lead, SqlToks& out) {
     const std::vector<Range> args = SplitAtCommas(t_, name + 2, close);
     const Range& type = args[0];
-    const bool toInt = type.second == type.first + 1 &&
-                       (IsWord(t_[type.first], "INT") || IsWord(t_[type.first], "INTEGER"));
+    const bool toInt =
+        type.second == type.first + 1 && (IsWord(t_[type.first], "INT") || IsWord(t_[type.first], "INTEGER"));
     if (!toInt || args.size() != 2) {
-      RaiseUnsupported("CONVERT(" + JoinTokens(t_, type.first, type.second) +
-                           (args.size() > 2 ? ", ..., style)" : ", ...)"),
-                       original_);
+      RaiseUnsupported(
+          "CONVERT(" + JoinTokens(t_, type.first, type.second) + (args.size() > 2 ? ", ..., style)" : ", ...)"),
+          original_);
     }
     EmitCall("TO_INT", {args[1]}, lead, out);
   }
@@ -139,8 +141,8 @@ class CallRewriter {
       RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
     }
     // A CAST to a character type without a length is to 30 characters.
-    const bool character = IsWord(type, "CHAR") || IsWord(type, "VARCHAR") || IsWord(type, "NCHAR") ||
-                           IsWord(type, "NVARCHAR");
+    const bool character =
+        IsWord(type, "CHAR") || IsWord(type, "VARCHAR") || IsWord(type, "NCHAR") || IsWord(type, "NVARCHAR");
     if (character && sizes.empty()) sizes.push_back("30");
     const std::optional<SqlColumnType> target = ServerColumnType(type.text, sizes);
     using Kind = SqlColumnType::Kind;
@@ -149,12 +151,8 @@ class CallRewriter {
       RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
     }
     switch (target->kind) {
-      case Kind::Integer:
-        EmitCall("TO_INT", {x}, lead, out);
-        return;
-      case Kind::Float:
-        EmitCall("TO_FLOAT", {x}, lead, out);
-        return;
+      case Kind::Integer: EmitCall("TO_INT", {x}, lead, out); return;
+      case Kind::Float: EmitCall("TO_FLOAT", {x}, lead, out); return;
       case Kind::Numeric:
         out.push_back(MakeWord("TO_NUMERIC", lead));
         out.push_back(MakeSymbol("("));
@@ -196,8 +194,7 @@ class CallRewriter {
         out.push_back(MakeSymbol(")"));
         return;
       }
-      default:
-        RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
+      default: RaiseUnsupported("CAST(... AS " + typeText + ")", original_);
     }
   }
 };
@@ -221,3 +218,5 @@ void QuoteJoinKeywordCalls(SqlToks& tokens) {
     }
   }
 }
+
+}  // namespace mcost::inline platform

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mcost::inline platform {
+
 namespace {
 
 constexpr int kAny = -1;  // no upper bound on the number of arguments
@@ -35,14 +37,13 @@ struct KnownFunction {
 };
 
 constexpr std::array<KnownFunction, 31> kFunctions = {{
-    {"SUM", 1, 1},        {"AVG", 1, 1},      {"COUNT", 1, 1},      {"MIN", 1, 1},
-    {"MAX", 1, 1},        {"ABS", 1, 1},      {"SIGN", 1, 1},       {"FLOOR", 1, 1},
-    {"CEILING", 1, 1},    {"ROUND", 2, 3},    {"ISNULL", 2, 2},     {"COALESCE", 2, kAny},
-    {"NULLIF", 2, 2},     {"SUBSTRING", 3, 3}, {"LEFT", 2, 2},      {"RIGHT", 2, 2},
-    {"LEN", 1, 1},        {"DATALENGTH", 1, 1}, {"UPPER", 1, 1},    {"LOWER", 1, 1},
-    {"LTRIM", 1, 1},      {"RTRIM", 1, 1},    {"REPLACE", 3, 3},    {"CONCAT", 2, kAny},
-    {"CONVERT", 2, 3},    {"CAST", 1, 1},     {"GETDATE", 0, 0},    {"LOG", 1, 2},
-    {"LOG10", 1, 1},      {"EXP", 1, 1},      {"SQRT", 1, 1},
+    {"SUM", 1, 1},    {"AVG", 1, 1},         {"COUNT", 1, 1},      {"MIN", 1, 1},       {"MAX", 1, 1},
+    {"ABS", 1, 1},    {"SIGN", 1, 1},        {"FLOOR", 1, 1},      {"CEILING", 1, 1},   {"ROUND", 2, 3},
+    {"ISNULL", 2, 2}, {"COALESCE", 2, kAny}, {"NULLIF", 2, 2},     {"SUBSTRING", 3, 3}, {"LEFT", 2, 2},
+    {"RIGHT", 2, 2},  {"LEN", 1, 1},         {"DATALENGTH", 1, 1}, {"UPPER", 1, 1},     {"LOWER", 1, 1},
+    {"LTRIM", 1, 1},  {"RTRIM", 1, 1},       {"REPLACE", 3, 3},    {"CONCAT", 2, kAny}, {"CONVERT", 2, 3},
+    {"CAST", 1, 1},   {"GETDATE", 0, 0},     {"LOG", 1, 2},        {"LOG10", 1, 1},     {"EXP", 1, 1},
+    {"SQRT", 1, 1},
 }};
 
 struct Refused {
@@ -62,20 +63,29 @@ constexpr std::array<Refused, 7> kRefusedFunctions = {{
 }};
 
 // SQLite's own functions, which the server does not have.
-constexpr std::array<std::string_view, 27> kSqliteFunctions = {
-    "INSTR",      "GROUP_CONCAT", "PRINTF",         "TYPEOF",         "STRFTIME",  "JULIANDAY", "DATE",
-    "TIME",       "DATETIME",     "UNIXEPOCH",      "LIKELY",         "UNLIKELY",  "LIKELIHOOD", "RANDOM",
-    "RANDOMBLOB", "HEX",          "UNHEX",          "QUOTE",          "ZEROBLOB",  "CHANGES",   "TOTAL_CHANGES",
-    "LAST_INSERT_ROWID", "SQLITE_VERSION", "LOAD_EXTENSION", "TRIM", "POW",      "TRUNC"};
+constexpr std::array<std::string_view, 27> kSqliteFunctions = {"INSTR",          "GROUP_CONCAT",
+                                                               "PRINTF",         "TYPEOF",
+                                                               "STRFTIME",       "JULIANDAY",
+                                                               "DATE",           "TIME",
+                                                               "DATETIME",       "UNIXEPOCH",
+                                                               "LIKELY",         "UNLIKELY",
+                                                               "LIKELIHOOD",     "RANDOM",
+                                                               "RANDOMBLOB",     "HEX",
+                                                               "UNHEX",          "QUOTE",
+                                                               "ZEROBLOB",       "CHANGES",
+                                                               "TOTAL_CHANGES",  "LAST_INSERT_ROWID",
+                                                               "SQLITE_VERSION", "LOAD_EXTENSION",
+                                                               "TRIM",           "POW",
+                                                               "TRUNC"};
 
 // Server functions the embedded database does not have.
 constexpr std::array<std::string_view, 41> kServerFunctions = {
-    "CHARINDEX", "DATEADD",  "DATEDIFF",    "DATEPART", "DATENAME", "YEAR",        "MONTH",   "DAY",
-    "STR",       "SPACE",    "REPLICATE",   "STUFF",    "PATINDEX", "REVERSE",     "ISNUMERIC", "ISDATE",
-    "CHAR",      "NCHAR",    "ASCII",       "UNICODE",  "SQUARE",   "PI",          "RAND",    "NEWID",
-    "IIF",       "CHOOSE",   "TRY_CAST",    "TRY_CONVERT", "STRING_AGG", "SYSDATETIME", "GETUTCDATE",
-    "EOMONTH",   "OBJECT_ID", "DB_NAME",    "ROW_NUMBER", "RANK",   "DENSE_RANK",  "COUNT_BIG", "QUOTENAME",
-    "SOUNDEX",   "FORMAT"};
+    "CHARINDEX",  "DATEADD",     "DATEDIFF",   "DATEPART",  "DATENAME",  "YEAR",     "MONTH",
+    "DAY",        "STR",         "SPACE",      "REPLICATE", "STUFF",     "PATINDEX", "REVERSE",
+    "ISNUMERIC",  "ISDATE",      "CHAR",       "NCHAR",     "ASCII",     "UNICODE",  "SQUARE",
+    "PI",         "RAND",        "NEWID",      "IIF",       "CHOOSE",    "TRY_CAST", "TRY_CONVERT",
+    "STRING_AGG", "SYSDATETIME", "GETUTCDATE", "EOMONTH",   "OBJECT_ID", "DB_NAME",  "ROW_NUMBER",
+    "RANK",       "DENSE_RANK",  "COUNT_BIG",  "QUOTENAME", "SOUNDEX",   "FORMAT"};
 
 // Words that are SQLite's (or not on the list) wherever they stand.
 constexpr std::array<Refused, 20> kRefusedWords = {{
@@ -103,14 +113,14 @@ constexpr std::array<Refused, 20> kRefusedWords = {{
 
 // Keywords that may stand before a '(' that is not a call.
 constexpr std::array<std::string_view, 27> kKeywordsBeforeParen = {
-    "IN",    "VALUES", "EXISTS", "FROM",  "JOIN",  "AND",  "OR",      "NOT",    "WHERE",
-    "THEN",  "ELSE",   "WHEN",   "SELECT", "BY",   "HAVING", "TOP",   "WITH",   "UNION",
-    "ALL",   "DISTINCT", "SET",  "CASE",  "ON",    "AS",   "LIKE",    "BETWEEN", "ESCAPE"};
+    "IN",   "VALUES",   "EXISTS", "FROM",   "JOIN", "AND",    "OR",   "NOT",     "WHERE",
+    "THEN", "ELSE",     "WHEN",   "SELECT", "BY",   "HAVING", "TOP",  "WITH",    "UNION",
+    "ALL",  "DISTINCT", "SET",    "CASE",   "ON",   "AS",     "LIKE", "BETWEEN", "ESCAPE"};
 
 constexpr std::array<std::string_view, 22> kHintWords = {
-    "NOLOCK",        "READUNCOMMITTED",   "UPDLOCK", "HOLDLOCK", "ROWLOCK",    "PAGLOCK",
-    "TABLOCK",       "TABLOCKX",          "XLOCK",   "READPAST", "SERIALIZABLE", "REPEATABLEREAD",
-    "READCOMMITTED", "READCOMMITTEDLOCK", "NOWAIT",  "NOEXPAND", "FORCESEEK",  "FORCESCAN",
+    "NOLOCK",        "READUNCOMMITTED",   "UPDLOCK",  "HOLDLOCK",    "ROWLOCK",      "PAGLOCK",
+    "TABLOCK",       "TABLOCKX",          "XLOCK",    "READPAST",    "SERIALIZABLE", "REPEATABLEREAD",
+    "READCOMMITTED", "READCOMMITTEDLOCK", "NOWAIT",   "NOEXPAND",    "FORCESEEK",    "FORCESCAN",
     "INDEX",         "FASTFIRSTROW",      "SNAPSHOT", "KEEPIDENTITY"};
 
 const char* const kTransactionControl =
@@ -145,14 +155,9 @@ class ConstructCheck {
     if (t_.empty()) return;
     CheckSymbols();
     switch (StatementForm()) {
-      case Form::Query:
-        CheckWords(0, t_.size());
-        break;
-      case Form::CreateTable:
-        CheckDefaults();
-        break;
-      case Form::Fixed:
-        break;
+      case Form::Query: CheckWords(0, t_.size()); break;
+      case Form::CreateTable: CheckDefaults(); break;
+      case Form::Fixed: break;
     }
   }
 
@@ -197,11 +202,13 @@ class ConstructCheck {
     }
     if (word == "PRAGMA") Refuse("PRAGMA (the backend keeps the database's settings)");
     if (word == "ATTACH" || word == "DETACH") Refuse(word + " (a connection works on one company database)");
-    if (word == "VACUUM" || word == "REINDEX" || word == "ANALYZE") Refuse(word + " (database upkeep is not SQL of the system)");
+    if (word == "VACUUM" || word == "REINDEX" || word == "ANALYZE")
+      Refuse(word + " (database upkeep is not SQL of the system)");
     if (word == "ALTER") {
       if (At(1, "TABLE")) {
-        Refuse("ALTER TABLE (tables are made whole with CREATE TABLE; ALTER ... ADD of a NUMERIC column would "
-               "not round on store)");
+        Refuse(
+            "ALTER TABLE (tables are made whole with CREATE TABLE; ALTER ... ADD of a NUMERIC column would "
+            "not round on store)");
       }
       Refuse(SecondWord("ALTER"));
     }
@@ -221,7 +228,8 @@ class ConstructCheck {
     if (At(i, "INDEX")) return Form::Fixed;
     if (At(1, "TRIGGER")) Refuse("CREATE TRIGGER");
     if (At(1, "VIEW")) Refuse("CREATE VIEW");
-    if (At(1, "TEMP") || At(1, "TEMPORARY")) Refuse("CREATE " + UpperAscii(t_[1].text) + " (temporary tables are named #T or ##T)");
+    if (At(1, "TEMP") || At(1, "TEMPORARY"))
+      Refuse("CREATE " + UpperAscii(t_[1].text) + " (temporary tables are named #T or ##T)");
     Refuse(SecondWord("CREATE"));
   }
 
@@ -265,8 +273,8 @@ class ConstructCheck {
           Refuse(Joined(i + 2) && IsSymbol(t_[i + 2], ">") ? "operator ->>" : "operator ->");
         }
       }
-      if (s == "(" || s == ")" || s == "," || s == "." || s == "+" || s == "-" || s == "*" || s == "/" ||
-          s == "%" || s == "=" || s == "<>" || s == "!=" || s == "<" || s == ">" || s == "<=" || s == ">=") {
+      if (s == "(" || s == ")" || s == "," || s == "." || s == "+" || s == "-" || s == "*" || s == "/" || s == "%" ||
+          s == "=" || s == "<>" || s == "!=" || s == "<" || s == ">" || s == "<=" || s == ">=") {
         continue;
       }
       if (s == "||") Refuse("operator || (SQLite's concatenation; texts are joined with + or CONCAT)");
@@ -285,8 +293,10 @@ class ConstructCheck {
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
       if (!IsWord(t_[i], "DEFAULT")) continue;
       const std::size_t v = i + 1;
-      if (IsSymbol(t_[v], "(")) CheckWords(v, match_[v] + 1);
-      else if (IsName(t_[v]) && v + 1 < t_.size() && IsSymbol(t_[v + 1], "(")) CheckWords(v, match_[v + 1] + 1);
+      if (IsSymbol(t_[v], "("))
+        CheckWords(v, match_[v] + 1);
+      else if (IsName(t_[v]) && v + 1 < t_.size() && IsSymbol(t_[v + 1], "("))
+        CheckWords(v, match_[v + 1] + 1);
     }
   }
 
@@ -315,13 +325,13 @@ class ConstructCheck {
       const std::size_t next = At(i + 1, "NOT") ? i + 2 : i + 1;
       if (!At(next, "NULL")) Refuse("IS without NULL (SQLite's IS compares any two values)");
     }
-    if ((IsWord(t, "ANY") || IsWord(t, "SOME") || (IsWord(t, "ALL") && i > 0 && IsComparison(t_[i - 1]))) &&
-        call) {
+    if ((IsWord(t, "ANY") || IsWord(t, "SOME") || (IsWord(t, "ALL") && i > 0 && IsComparison(t_[i - 1]))) && call) {
       Refuse("comparison with " + UpperAscii(t.text) + " (subquery)");
     }
     if (IsWord(t, "DEFAULT") && !At(i + 1, "VALUES")) Refuse("DEFAULT as a value");
     if (IsWord(t, "ESCAPE")) CheckEscape(i);
-    if (IsWord(t, "LIKE") && call && !HasLeftOperand(i)) Refuse("LIKE(...) (SQLite's function form; the server writes x LIKE pattern)");
+    if (IsWord(t, "LIKE") && call && !HasLeftOperand(i))
+      Refuse("LIKE(...) (SQLite's function form; the server writes x LIKE pattern)");
   }
 
   // Whether the token before `i` ends an operand (a name, literal,
@@ -355,7 +365,7 @@ class ConstructCheck {
     if (i + 1 == insertColumns_) return false;
     if (IsTableHintWord(t_[i])) return false;  // WITH (INDEX(K01)): the hint is refused by name later
     if (i + 2 < t_.size() && IsTableHintWord(t_[i + 2])) return false;
-    if (i > 0 && IsWord(t_[i - 1], "AS")) return false;                                  // CAST(x AS NUMERIC(16,2))
+    if (i > 0 && IsWord(t_[i - 1], "AS")) return false;                                   // CAST(x AS NUMERIC(16,2))
     if (i > 1 && IsSymbol(t_[i - 1], "(") && IsWord(t_[i - 2], "CONVERT")) return false;  // CONVERT(char(8), x)
     return true;
   }
@@ -370,11 +380,14 @@ class ConstructCheck {
       const int args = close == i + 2 ? 0 : static_cast<int>(SplitAtCommas(t_, i + 2, close).size());
       if (args < f.minArgs || (f.maxArgs != kAny && args > f.maxArgs)) {
         std::string takes = std::to_string(f.minArgs);
-        if (f.maxArgs == kAny) takes += " or more";
-        else if (f.maxArgs == f.minArgs + 1) takes += " or " + std::to_string(f.maxArgs);
-        else if (f.maxArgs != f.minArgs) takes += " to " + std::to_string(f.maxArgs);
-        Refuse(name + " with " + std::to_string(args) + (args == 1 ? " argument" : " arguments") +
-               " (the server's " + name + " takes " + takes + ")");
+        if (f.maxArgs == kAny)
+          takes += " or more";
+        else if (f.maxArgs == f.minArgs + 1)
+          takes += " or " + std::to_string(f.maxArgs);
+        else if (f.maxArgs != f.minArgs)
+          takes += " to " + std::to_string(f.maxArgs);
+        Refuse(name + " with " + std::to_string(args) + (args == 1 ? " argument" : " arguments") + " (the server's " +
+               name + " takes " + takes + ")");
       }
       return;
     }
@@ -395,6 +408,6 @@ class ConstructCheck {
 
 bool IsTableHintWord(const SqlTok& token) { return IsAnyWord(token, kHintWords); }
 
-void CheckConstructList(const SqlToks& tokens, const std::string& original) {
-  ConstructCheck(tokens, original).Run();
-}
+void CheckConstructList(const SqlToks& tokens, const std::string& original) { ConstructCheck(tokens, original).Run(); }
+
+}  // namespace mcost::inline platform

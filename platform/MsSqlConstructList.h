@@ -8,6 +8,8 @@
 
 #include "platform/SqlTok.h"
 
+namespace mcost::inline platform {
+
 // Raises EUnsupportedSql "unsupported SQL construct: <what>" (statement =
 // `original`) for the first statement form, function, operator or keyword
 // outside the list: a transaction statement, PRAGMA, ALTER TABLE, WITH, a
@@ -18,3 +20,5 @@ void CheckConstructList(const SqlToks& tokens, const std::string& original);
 
 // Whether a word starts a table hint ("ITEM (NOLOCK)", "WITH (UPDLOCK)").
 bool IsTableHintWord(const SqlTok& token);
+
+}  // namespace mcost::inline platform

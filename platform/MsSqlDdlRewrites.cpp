@@ -23,6 +23,8 @@
 #include "platform/SqlDeclaredType.h"
 #include "platform/SqliteFunctions.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using Range = std::pair<std::size_t, std::size_t>;
@@ -159,8 +161,8 @@ class TableRewriter {
       sql.push_back(MakeWord("RTRIM"));
     }
     if (columnType->kind == SqlColumnType::Kind::Numeric) {
-      rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), columnType->length,
-                                       columnType->scale});
+      rounded_.push_back(
+          RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), columnType->length, columnType->scale});
     } else if (columnType->kind == SqlColumnType::Kind::Integer) {
       rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), 0, -1});
     }
@@ -246,8 +248,8 @@ class TableRewriter {
     const std::string body = " FOR EACH ROW WHEN " + needed + " BEGIN UPDATE " + table + " SET " + assignments +
                              " WHERE rowid = NEW.rowid; END";
     out.push_back(create + QuoteName(tableName + "__round_on_insert") + " AFTER INSERT ON " + table + body);
-    out.push_back(create + QuoteName(tableName + "__round_on_update") + " AFTER UPDATE OF " + columns + " ON " +
-                  table + body);
+    out.push_back(create + QuoteName(tableName + "__round_on_update") + " AFTER UPDATE OF " + columns + " ON " + table +
+                  body);
   }
 };
 
@@ -322,3 +324,5 @@ bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<
   if (IsWord(tokens[0], "DROP") && IsWord(tokens[1], "INDEX")) return DropIndex(tokens, original, out);
   return false;
 }
+
+}  // namespace mcost::inline platform

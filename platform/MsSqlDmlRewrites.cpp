@@ -15,6 +15,8 @@
 #include "platform/MsSqlRewrites.h"
 #include "platform/SqlFromClause.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 const std::string kSpace = " ";
@@ -41,8 +43,7 @@ void AppendTableAndAlias(SqlToks& out, const SqlToks& t, const FromItem& item, c
 }
 
 // "(cond) AND (cond) ..." over the given ranges, after the word WHERE.
-void AppendWhere(SqlToks& out, const SqlToks& t, const std::vector<TokenRange>& conditions,
-                 const std::string& lead) {
+void AppendWhere(SqlToks& out, const SqlToks& t, const std::vector<TokenRange>& conditions, const std::string& lead) {
   if (conditions.empty()) return;
   out.push_back(MakeWord("WHERE", lead));
   for (std::size_t k = 0; k < conditions.size(); ++k) {
@@ -107,8 +108,10 @@ void RewriteUpdate(SqlToks& t, const std::string& original) {
     const FromItem& item = items[k];
     if (item.on.first != item.on.second) conditions.push_back(item.on);
     if (k == target) continue;
-    if (first) out.push_back(MakeWord("FROM", t[fromPos].lead));
-    else out.push_back(MakeSymbol(","));
+    if (first)
+      out.push_back(MakeWord("FROM", t[fromPos].lead));
+    else
+      out.push_back(MakeSymbol(","));
     AppendTableAndAlias(out, t, item, kSpace);
     first = false;
   }
@@ -147,8 +150,10 @@ void RewriteDelete(SqlToks& t, const std::string& original) {
     const FromItem& item = items[target];
     if (item.tableKey.empty()) RaiseUnsupported("DELETE from a subquery in its FROM", original);
     AppendRange(out, t, item.table.first, item.table.second, &kSpace);
-    if (item.alias != kNoMatch) AppendRange(rows, t, item.alias, item.alias + 1, &kSpace);
-    else AppendRange(rows, t, item.table.first, item.table.second, &kSpace);
+    if (item.alias != kNoMatch)
+      AppendRange(rows, t, item.alias, item.alias + 1, &kSpace);
+    else
+      AppendRange(rows, t, item.table.first, item.table.second, &kSpace);
     rows.push_back(MakeSymbol("."));
   }
   rows.push_back(MakeWord("rowid", ""));
@@ -173,7 +178,8 @@ void RewriteDelete(SqlToks& t, const std::string& original) {
 void RewriteDml(SqlToks& t, const std::string& original) {
   if (t.empty()) return;
   if (IsWord(t[0], "INSERT")) {
-    if (t.size() > 1 && !IsWord(t[1], "INTO")) t.insert(t.begin() + 1, MakeWord("INTO"));  // the server's INTO is optional
+    if (t.size() > 1 && !IsWord(t[1], "INTO"))
+      t.insert(t.begin() + 1, MakeWord("INTO"));  // the server's INTO is optional
   } else if (IsWord(t[0], "UPDATE")) {
     RewriteUpdate(t, original);
   } else if (IsWord(t[0], "DELETE")) {
@@ -183,3 +189,5 @@ void RewriteDml(SqlToks& t, const std::string& original) {
     t[0].text = "DELETE";
   }
 }
+
+}  // namespace mcost::inline platform

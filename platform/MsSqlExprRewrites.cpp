@@ -35,6 +35,8 @@
 #include "platform/SqlColumnTypes.h"
 #include "platform/SqlExprParser.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using Range = std::pair<std::size_t, std::size_t>;
@@ -97,8 +99,7 @@ void CheckNumberLiteral(const std::string& text, const std::string& original) {
   double value = 0;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec == std::errc::result_out_of_range) {
-    RaiseUnsupported("numeric literal " + text + " is outside the range of the embedded database's numbers",
-                     original);
+    RaiseUnsupported("numeric literal " + text + " is outside the range of the embedded database's numbers", original);
   }
   if (ec != std::errc() || ptr != end) RaiseUnsupported("numeric literal " + text, original);
   char shortest[64];
@@ -112,10 +113,10 @@ void CheckNumberLiteral(const std::string& text, const std::string& original) {
 
 // Functions whose result is always a number (or NULL).
 bool IsNumberFunction(const std::string& upper) {
-  static const char* const kNames[] = {
-      "SUM",    "AVG",    "COUNT",  "ROUND",  "ABS",    "SIGN",      "FLOOR",    "CEILING", "LEN",
-      "DATALENGTH", "TO_INT", "TO_NUMERIC", "TO_FLOAT", "DEC_ADD", "DEC_SUB", "DEC_MUL", "DEC_DIV",
-      "DEC_MOD", "DEC_NEG", "LOG", "LOG10", "LN", "EXP", "SQRT"};
+  static const char* const kNames[] = {"SUM",      "AVG",     "COUNT",   "ROUND",      "ABS",     "SIGN",
+                                       "FLOOR",    "CEILING", "LEN",     "DATALENGTH", "TO_INT",  "TO_NUMERIC",
+                                       "TO_FLOAT", "DEC_ADD", "DEC_SUB", "DEC_MUL",    "DEC_DIV", "DEC_MOD",
+                                       "DEC_NEG",  "LOG",     "LOG10",   "LN",         "EXP",     "SQRT"};
   for (const char* name : kNames) {
     if (upper == name) return true;
   }
@@ -123,15 +124,14 @@ bool IsNumberFunction(const std::string& upper) {
 }
 
 bool IsComparison(const SqlTok& t) {
-  return t.kind == SqlTokenKind::Symbol &&
-         (t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "<" || t.text == ">" ||
-          t.text == "<=" || t.text == ">=");
+  return t.kind == SqlTokenKind::Symbol && (t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "<" ||
+                                            t.text == ">" || t.text == "<=" || t.text == ">=");
 }
 
 bool EndsListClause(const SqlTok& t) {
-  return IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") || IsWord(t, "HAVING") ||
-         IsWord(t, "LIMIT") || IsWord(t, "OFFSET") || IsWord(t, "UNION") || IsWord(t, "EXCEPT") ||
-         IsWord(t, "INTERSECT") || IsWord(t, "OPTION");
+  return IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") || IsWord(t, "HAVING") || IsWord(t, "LIMIT") ||
+         IsWord(t, "OFFSET") || IsWord(t, "UNION") || IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT") ||
+         IsWord(t, "OPTION");
 }
 
 enum class Ctx { Plain, Text };
@@ -176,15 +176,11 @@ class ExprRewriter {
 
   bool IsNumeric(const SqlExpr& e) const {
     switch (e.kind) {
-      case SqlExpr::Kind::Literal:
-        return IsNumberLiteral(t_, e);
-      case SqlExpr::Kind::Negate:
-        return true;
+      case SqlExpr::Kind::Literal: return IsNumberLiteral(t_, e);
+      case SqlExpr::Kind::Negate: return true;
       case SqlExpr::Kind::Positive:
-      case SqlExpr::Kind::Collate:
-        return IsNumeric(e.operands[0]);
-      case SqlExpr::Kind::Binary:
-        return e.op != '+' || IsNumeric(e.operands[0]) || IsNumeric(e.operands[1]);
+      case SqlExpr::Kind::Collate: return IsNumeric(e.operands[0]);
+      case SqlExpr::Kind::Binary: return e.op != '+' || IsNumeric(e.operands[0]) || IsNumeric(e.operands[1]);
       case SqlExpr::Kind::Paren: {
         const auto [from, to] = parser_.Inside(e);
         const std::vector<SqlRunItem> items = parser_.ParseRun(from, to);
@@ -198,8 +194,7 @@ class ExprRewriter {
         }
         return IsNumberFunction(name);
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -296,7 +291,7 @@ class ExprRewriter {
     enum class Clause { None, Select, Group, Order };
     Clause clause = Clause::None;
     bool distinct = false;
-    int selects = 0;  // ORDER BY names the first select list's aliases
+    int selects = 0;                       // ORDER BY names the first select list's aliases
     std::vector<std::string> textAliases;  // aliases of the first select list's items that are texts
     std::size_t start = 0;
     const std::size_t n = items.size();
@@ -364,18 +359,10 @@ class ExprRewriter {
     if (ctx == Ctx::Text && EmitText(e, level, lead, out)) return;
     switch (e.kind) {
       case SqlExpr::Kind::Literal:
-      case SqlExpr::Kind::Name:
-        AppendRange(out, t_, e.first, e.last, &lead);
-        return;
-      case SqlExpr::Kind::Call:
-        EmitCall(e, level, TextArgs::None, lead, out);
-        return;
-      case SqlExpr::Kind::Paren:
-        EmitBracketed(e, level, RunMode::Plain, false, lead, out);
-        return;
-      case SqlExpr::Kind::Case:
-        EmitBracketed(e, level, RunMode::Plain, true, lead, out);
-        return;
+      case SqlExpr::Kind::Name: AppendRange(out, t_, e.first, e.last, &lead); return;
+      case SqlExpr::Kind::Call: EmitCall(e, level, TextArgs::None, lead, out); return;
+      case SqlExpr::Kind::Paren: EmitBracketed(e, level, RunMode::Plain, false, lead, out); return;
+      case SqlExpr::Kind::Case: EmitBracketed(e, level, RunMode::Plain, true, lead, out); return;
       case SqlExpr::Kind::Negate:
         if (IsNumberLiteral(t_, e.operands[0])) {
           AppendRange(out, t_, e.first, e.last, &lead);  // -5 stays a literal
@@ -392,9 +379,7 @@ class ExprRewriter {
         Emit(e.operands[0], level, Ctx::Plain, lead, out);
         AppendRange(out, t_, e.operands[0].last, e.last);
         return;
-      case SqlExpr::Kind::Binary:
-        EmitBinary(e, level, lead, out);
-        return;
+      case SqlExpr::Kind::Binary: EmitBinary(e, level, lead, out); return;
     }
   }
 
@@ -424,14 +409,9 @@ class ExprRewriter {
         }
         return false;
       }
-      case SqlExpr::Kind::Paren:
-        EmitBracketed(e, level, RunMode::Text, false, lead, out);
-        return true;
-      case SqlExpr::Kind::Case:
-        EmitBracketed(e, level, RunMode::CaseResults, true, lead, out);
-        return true;
-      default:
-        return false;
+      case SqlExpr::Kind::Paren: EmitBracketed(e, level, RunMode::Text, false, lead, out); return true;
+      case SqlExpr::Kind::Case: EmitBracketed(e, level, RunMode::CaseResults, true, lead, out); return true;
+      default: return false;
     }
   }
 
@@ -502,8 +482,7 @@ class ExprRewriter {
 
   // A parenthesised part or a CASE ... END: its bracketing tokens as written,
   // its inside rewritten (a CASE's inside as the branches of a CASE).
-  void EmitBracketed(const SqlExpr& e, int level, RunMode mode, bool isCase, const std::string& lead,
-                     SqlToks& out) {
+  void EmitBracketed(const SqlExpr& e, int level, RunMode mode, bool isCase, const std::string& lead, SqlToks& out) {
     out.push_back(t_[e.first]);
     out.back().lead = lead;
     const auto [from, to] = parser_.Inside(e);
@@ -543,3 +522,5 @@ SqlToks RewriteExpressions(const SqlToks& tokens, const std::string& original, c
   if (tokens.empty() || IsWord(tokens[0], "CREATE") || IsWord(tokens[0], "DROP")) return tokens;
   return ExprRewriter(tokens, original, catalog).Rewrite();
 }
+
+}  // namespace mcost::inline platform

@@ -7,8 +7,9 @@
 #include "platform/MsSqlConstructList.h"
 #include "platform/MsSqlRewrites.h"
 
-namespace {
+namespace mcost::inline platform {
 
+namespace {
 
 // Consecutive tokens written without blanks between them, from `from` on.
 bool Adjacent(const SqlToks& tokens, std::size_t from, std::size_t count) {
@@ -50,8 +51,8 @@ std::size_t OwnerPrefixLength(const SqlToks& in, std::size_t i, bool followsName
     if (Adjacent(in, i + 1, 3) && IsSymbol(in[i + 1], ".") && IsSymbol(in[i + 2], ".") && IsName(in[i + 3])) {
       return 3;
     }
-    if (Adjacent(in, i + 1, 4) && IsSymbol(in[i + 1], ".") && IsWord(in[i + 2], "DBO") &&
-        IsSymbol(in[i + 3], ".") && IsName(in[i + 4])) {
+    if (Adjacent(in, i + 1, 4) && IsSymbol(in[i + 1], ".") && IsWord(in[i + 2], "DBO") && IsSymbol(in[i + 3], ".") &&
+        IsName(in[i + 4])) {
       return 4;
     }
   } else if (IsSymbol(t, ".") && !followsName) {
@@ -84,8 +85,7 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
   const std::size_t n = in.size();
   for (std::size_t i = 0; i < n; ++i) {
     const SqlTok& t = in[i];
-    const bool followsName = !out.empty() && t.lead.empty() &&
-                             (IsName(out.back()) || IsSymbol(out.back(), ")"));
+    const bool followsName = !out.empty() && t.lead.empty() && (IsName(out.back()) || IsSymbol(out.back(), ")"));
     if (const std::size_t prefix = OwnerPrefixLength(in, i, followsName); prefix != 0) {
       out.push_back(Normalised(in[i + prefix]));
       out.back().lead = t.lead;
@@ -102,8 +102,7 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
         RaiseUnsupported(upper.starts_with("@@") ? t.text : "variable " + t.text, original);
       }
       case SqlTokenKind::Symbol:
-        if (IsSymbol(t, "(") && i + 1 < n && IsTableHintWord(in[i + 1]) && !out.empty() &&
-            (IsName(out.back()))) {
+        if (IsSymbol(t, "(") && i + 1 < n && IsTableHintWord(in[i + 1]) && !out.empty() && (IsName(out.back()))) {
           const std::size_t close = match[i];
           if (close == i + 2 && IsWord(in[i + 1], "NOLOCK")) {
             if (IsWord(out.back(), "WITH")) out.pop_back();
@@ -111,8 +110,10 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
             continue;
           }
           std::string hint = JoinTokens(in, i + 1, close);
-          if (IsWord(out.back(), "WITH")) hint = "WITH (" + hint + ")";
-          else hint = "(" + hint + ")";
+          if (IsWord(out.back(), "WITH"))
+            hint = "WITH (" + hint + ")";
+          else
+            hint = "(" + hint + ")";
           RaiseUnsupported("table hint " + hint, original);
         }
         break;
@@ -139,10 +140,11 @@ SqlToks RewriteLocal(const SqlToks& in, const std::string& original) {
           continue;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     out.push_back(Normalised(t));
   }
   return out;
 }
+
+}  // namespace mcost::inline platform

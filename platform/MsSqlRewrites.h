@@ -7,6 +7,8 @@
 
 #include "platform/SqlTok.h"
 
+namespace mcost::inline platform {
+
 // Token by token: owner prefixes dropped, temporary table names quoted,
 // N'...' and [x] written as SQLite writes them, @@version, (NOLOCK) hints
 // removed, ISNULL, getdate() and CURRENT_TIMESTAMP rewritten; other
@@ -49,3 +51,5 @@ bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<
 
 // The statement's SQLite text (the first token's lead left out).
 std::string EmitSql(const SqlToks& tokens);
+
+}  // namespace mcost::inline platform

@@ -6,17 +6,17 @@
 
 #include "platform/MsSqlRewrites.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool EndsSelectList(const SqlTok& t) {
-  return IsSymbol(t, ")") || IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") ||
-         IsWord(t, "GROUP") || IsWord(t, "HAVING") || IsWord(t, "ORDER") || IsWord(t, "UNION") ||
-         IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT") || IsWord(t, "LIMIT");
+  return IsSymbol(t, ")") || IsWord(t, "FROM") || IsWord(t, "INTO") || IsWord(t, "WHERE") || IsWord(t, "GROUP") ||
+         IsWord(t, "HAVING") || IsWord(t, "ORDER") || IsWord(t, "UNION") || IsWord(t, "EXCEPT") ||
+         IsWord(t, "INTERSECT") || IsWord(t, "LIMIT");
 }
 
-bool IsSetOperator(const SqlTok& t) {
-  return IsWord(t, "UNION") || IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT");
-}
+bool IsSetOperator(const SqlTok& t) { return IsWord(t, "UNION") || IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT"); }
 
 // Where the parenthesised part holding `at` starts (just after its '('), or 0.
 std::size_t RegionBegin(const SqlToks& t, std::size_t at) {
@@ -127,3 +127,5 @@ void RewriteSelects(SqlToks& tokens, const std::string& original) {
     if (IsWord(tokens[i], "SELECT")) RewriteSelect(tokens, i, original);
   }
 }
+
+}  // namespace mcost::inline platform

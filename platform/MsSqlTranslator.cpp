@@ -9,6 +9,8 @@
 #include "platform/SqlTok.h"
 #include "platform/SqlTokenizer.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 // The parameter number of `name` (from 1), adding it when it is new.
@@ -92,3 +94,5 @@ std::vector<std::string> ParseSqlParamNames(const std::string& sqlText) {
   }
   return names;
 }
+
+}  // namespace mcost::inline platform

@@ -7,6 +7,8 @@
 
 #include "platform/DatabaseError.h"
 
+namespace mcost::inline platform {
+
 struct TranslatedSql {
   // SQLite statements to run in order (a CREATE TABLE with NUMERIC columns
   // brings its rounding triggers; a text of several statements is split).
@@ -28,3 +30,5 @@ TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* cat
 // literals, quoted identifiers and comments), in order of first appearance,
 // without the ':'. Names compare ignoring letter case.
 std::vector<std::string> ParseSqlParamNames(const std::string& sqlText);
+
+}  // namespace mcost::inline platform

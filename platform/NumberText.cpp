@@ -11,6 +11,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 std::string FormatSignificant(double v, int precision) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
@@ -137,3 +139,5 @@ bool ParseNumber(const std::string& text, double& out) {
   out = negative ? -0.0 : 0.0;
   return true;
 }
+
+}  // namespace mcost::inline platform

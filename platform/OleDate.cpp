@@ -7,6 +7,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 constexpr long long kMsPerDay = 86400000;
@@ -87,9 +89,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -105,17 +105,16 @@ double EncodeDate(int year, int month, int day) {
   if (!IsValidDate(year, month, day)) {
     throw std::invalid_argument("Invalid date: " + DateText(year, month, day));
   }
-  return static_cast<double>(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpoch);
+  return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpoch);
 }
 
 double EncodeDateTime(const DateParts& p) {
   const double day = EncodeDate(p.year, p.month, p.day);
-  if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59 ||
-      p.msec < 0 || p.msec > 999) {
+  if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59 || p.msec < 0 ||
+      p.msec > 999) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Invalid time on %s: %02d:%02d:%02d.%03d",
-                  DateText(p.year, p.month, p.day).c_str(), p.hour, p.minute, p.second, p.msec);
+    std::snprintf(buf, sizeof buf, "Invalid time on %s: %02d:%02d:%02d.%03d", DateText(p.year, p.month, p.day).c_str(),
+                  p.hour, p.minute, p.second, p.msec);
     throw std::invalid_argument(buf);
   }
   const long long ms = ((p.hour * 60LL + p.minute) * 60 + p.second) * 1000 + p.msec;
@@ -177,15 +176,34 @@ std::string FormatOleDate(const std::string& pattern, double oleDate) {
     return true;
   };
   for (std::size_t i = 0; i < pattern.size();) {
-    if (at(i, "yyyy")) { put(p.year, 4); i += 4; }
-    else if (at(i, "yy")) { put(p.year % 100, 2); i += 2; }
-    else if (at(i, "mm")) { put(p.month, 2); i += 2; }
-    else if (at(i, "dd")) { put(p.day, 2); i += 2; }
-    else if (at(i, "hh")) { put(p.hour, 2); i += 2; }
-    else if (at(i, "nn")) { put(p.minute, 2); i += 2; }
-    else if (at(i, "ss")) { put(p.second, 2); i += 2; }
-    else if (at(i, "zzz")) { put(p.msec, 3); i += 3; }
-    else { out += pattern[i]; i += 1; }
+    if (at(i, "yyyy")) {
+      put(p.year, 4);
+      i += 4;
+    } else if (at(i, "yy")) {
+      put(p.year % 100, 2);
+      i += 2;
+    } else if (at(i, "mm")) {
+      put(p.month, 2);
+      i += 2;
+    } else if (at(i, "dd")) {
+      put(p.day, 2);
+      i += 2;
+    } else if (at(i, "hh")) {
+      put(p.hour, 2);
+      i += 2;
+    } else if (at(i, "nn")) {
+      put(p.minute, 2);
+      i += 2;
+    } else if (at(i, "ss")) {
+      put(p.second, 2);
+      i += 2;
+    } else if (at(i, "zzz")) {
+      put(p.msec, 3);
+      i += 3;
+    } else {
+      out += pattern[i];
+      i += 1;
+    }
   }
   return out;
 }
@@ -254,9 +272,9 @@ std::string DefaultDateTimeText(double oleDate) {
   if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0) {
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", p.year, p.month, p.day);
   } else {
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
   }
   return buf;
 }
 
+}  // namespace mcost::inline platform

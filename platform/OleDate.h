@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace mcost::inline platform {
+
 struct DateParts {
   int year = 0, month = 0, day = 0;
   int hour = 0, minute = 0, second = 0, msec = 0;
@@ -14,7 +16,7 @@ struct DateParts {
 
 bool IsLeapYear(int year);
 bool IsValidDate(int year, int month, int day);  // years 1..9999
-int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
+int DaysInMonth(int year, int month);            // 0 for a month outside 1..12
 // Raises std::invalid_argument for a date that does not exist.
 double EncodeDate(int year, int month, int day);
 // Also raises std::invalid_argument for a time outside 00:00:00.000 to
@@ -46,3 +48,5 @@ std::string DefaultDateTimeText(double oleDate);
 // blanks around are allowed. False for any other text or a date or time that
 // does not exist.
 bool ParseDateText(std::string_view text, double& out);
+
+}  // namespace mcost::inline platform

@@ -10,6 +10,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 // A key path folded for comparison, without '\' at its ends.
@@ -73,14 +75,10 @@ std::string DescribeRegistryFile() {
 
 const char* RegistryRootName(RegistryRoot root) {
   switch (root) {
-    case RegistryRoot::ClassesRoot:
-      return "HKEY_CLASSES_ROOT";
-    case RegistryRoot::CurrentUser:
-      return "HKEY_CURRENT_USER";
-    case RegistryRoot::LocalMachine:
-      return "HKEY_LOCAL_MACHINE";
-    case RegistryRoot::Users:
-      return "HKEY_USERS";
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users: return "HKEY_USERS";
   }
   return "";
 }
@@ -186,3 +184,5 @@ std::string TRegistry::ReadStringOr(std::string_view name, std::string_view fall
   const std::string* value = Find(name);
   return value ? *value : std::string(fallback);
 }
+
+}  // namespace mcost::inline platform

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace mcost::inline platform {
+
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
 
 inline constexpr RegistryRoot HKEY_CLASSES_ROOT = RegistryRoot::ClassesRoot;
@@ -79,3 +81,5 @@ class TRegistry {
 
   const std::string* Find(std::string_view name) const;
 };
+
+}  // namespace mcost::inline platform

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace mcost::inline platform {
+
 namespace {
 
 // The loader's message of the call that just failed.
@@ -58,3 +60,5 @@ void TSharedLibrary::Unload() {
     throw ESharedLibraryError("cannot unload the shared library " + path_ + ": " + message, path_, message);
   }
 }
+
+}  // namespace mcost::inline platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace mcost::inline platform {
+
 // A library that cannot be loaded, a symbol it does not have, or a library
 // that cannot be unloaded. what() names the path (and the symbol) and holds
 // the loader's own message; both are also kept apart for a caller that words
@@ -58,3 +60,5 @@ class TSharedLibrary {
   std::string path_;
   void* handle_ = nullptr;
 };
+
+}  // namespace mcost::inline platform

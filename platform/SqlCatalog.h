@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mcost::inline platform {
+
 struct SqlColumnType {
   enum class Kind { Char, VarChar, Numeric, Integer, Float, DateTime, Other };
   Kind kind = Kind::Other;
@@ -32,3 +34,5 @@ class SqlCatalog {
   // the column is unknown.
   virtual std::optional<SqlColumnType> Column(std::string_view table, std::string_view column) const = 0;
 };
+
+}  // namespace mcost::inline platform

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
+namespace mcost::inline platform {
+
 namespace {
 
-bool IsSetOperator(const SqlTok& t) {
-  return IsWord(t, "UNION") || IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT");
-}
+bool IsSetOperator(const SqlTok& t) { return IsWord(t, "UNION") || IsWord(t, "EXCEPT") || IsWord(t, "INTERSECT"); }
 
 bool EndsFrom(const SqlTok& t) {
-  return IsWord(t, "WHERE") || IsWord(t, "GROUP") || IsWord(t, "HAVING") || IsWord(t, "ORDER") ||
-         IsSetOperator(t) || IsWord(t, "LIMIT") || IsWord(t, "OPTION");
+  return IsWord(t, "WHERE") || IsWord(t, "GROUP") || IsWord(t, "HAVING") || IsWord(t, "ORDER") || IsSetOperator(t) ||
+         IsWord(t, "LIMIT") || IsWord(t, "OPTION");
 }
 
-bool EndsSelectList(const SqlTok& t) {
-  return IsWord(t, "FROM") || IsWord(t, "INTO") || EndsFrom(t);
-}
+bool EndsSelectList(const SqlTok& t) { return IsWord(t, "FROM") || IsWord(t, "INTO") || EndsFrom(t); }
 
 // A table name, or a.b: the end of the name starting at `i` (i itself when none).
 std::size_t NameEnd(const SqlToks& t, std::size_t i, std::size_t to) {
@@ -39,8 +37,7 @@ int SqlColumnTypes::SelectLevel(std::size_t select, std::size_t runEnd, int pare
   level.parent = parent;
   level.start = select;
   level.end = FindAtDepth0(t_, select + 1, runEnd, IsSetOperator);
-  const std::size_t from =
-      FindAtDepth0(t_, select + 1, level.end, [](const SqlTok& x) { return IsWord(x, "FROM"); });
+  const std::size_t from = FindAtDepth0(t_, select + 1, level.end, [](const SqlTok& x) { return IsWord(x, "FROM"); });
   if (from < level.end) level.from = {from + 1, FindAtDepth0(t_, from + 1, level.end, EndsFrom)};
   levels_.push_back(std::move(level));
   return static_cast<int>(levels_.size() - 1);
@@ -128,8 +125,7 @@ std::optional<int> SqlColumnTypes::WidthIn(const FromItem& item, int level, cons
                      original_);
   }
   if (!catalog_->HasTable(table)) {
-    RaiseUnsupported("the type of column " + written + " is not known: table " + table +
-                         " is not in the database",
+    RaiseUnsupported("the type of column " + written + " is not known: table " + table + " is not in the database",
                      original_);
   }
   const std::optional<SqlColumnType> type = catalog_->Column(table, column);
@@ -234,8 +230,7 @@ int SqlColumnTypes::CharWidth(const SqlExpr& e, int level) {
       const std::optional<SqlExpr> inner = SingleExpr(from, to);
       return inner ? CharWidth(*inner, level) : 0;
     }
-    case SqlExpr::Kind::Collate:
-      return CharWidth(e.operands[0], level);
+    case SqlExpr::Kind::Collate: return CharWidth(e.operands[0], level);
     case SqlExpr::Kind::Call: {
       const std::string name = CallName(t_, e);
       const auto args = parser_.CallArguments(e);
@@ -289,7 +284,8 @@ int SqlColumnTypes::CharWidth(const SqlExpr& e, int level) {
       }
       return widest;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
+
+}  // namespace mcost::inline platform

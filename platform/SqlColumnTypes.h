@@ -25,6 +25,8 @@
 #include "platform/SqlExprParser.h"
 #include "platform/SqlFromClause.h"
 
+namespace mcost::inline platform {
+
 class SqlColumnTypes {
  public:
   static constexpr int kNoLevel = -1;
@@ -50,10 +52,10 @@ class SqlColumnTypes {
  private:
   struct Level {
     int parent = kNoLevel;
-    std::size_t start = 0;       // the SELECT, UPDATE or DELETE token
-    std::size_t end = 0;         // the end of the level's part of its run
-    TokenRange from{0, 0};       // the FROM clause without FROM; empty when none
-    TokenRange target{0, 0};     // UPDATE / DELETE: the target table's name
+    std::size_t start = 0;    // the SELECT, UPDATE or DELETE token
+    std::size_t end = 0;      // the end of the level's part of its run
+    TokenRange from{0, 0};    // the FROM clause without FROM; empty when none
+    TokenRange target{0, 0};  // UPDATE / DELETE: the target table's name
     bool read = false;
     std::vector<FromItem> items;
   };
@@ -69,8 +71,7 @@ class SqlColumnTypes {
   // The width of a column reference: nothing when no table of the statement
   // has the column (it is not a column), else its CHAR width or 0.
   std::optional<int> ColumnWidth(const SqlExpr& name, int level);
-  std::optional<int> WidthIn(const FromItem& item, int level, const std::string& column,
-                             const std::string& written);
+  std::optional<int> WidthIn(const FromItem& item, int level, const std::string& column, const std::string& written);
   std::optional<int> DerivedWidth(const TokenRange& subquery, int level, const std::string& column,
                                   const std::string& written);
   // The first token of the select list of the SELECT at `select` (after
@@ -82,3 +83,5 @@ class SqlColumnTypes {
   // The one expression of the run [from, to), or nothing.
   std::optional<SqlExpr> SingleExpr(std::size_t from, std::size_t to) const;
 };
+
+}  // namespace mcost::inline platform

@@ -4,6 +4,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using Kind = SqlColumnType::Kind;
@@ -116,27 +118,18 @@ std::optional<SqlColumnType> ServerColumnType(std::string_view typeName, const s
 
 std::string SqliteDeclaredType(const SqlColumnType& type) {
   switch (type.kind) {
-    case Kind::Char:
-      return "CHAR(" + std::to_string(type.length) + ")";
-    case Kind::VarChar:
-      return type.length == 0 ? "TEXT" : "VARCHAR(" + std::to_string(type.length) + ")";
-    case Kind::Numeric:
-      return "REAL_NUMERIC(" + std::to_string(type.length) + "," + std::to_string(type.scale) + ")";
-    case Kind::Integer:
-      return "INTEGER";
-    case Kind::Float:
-      return "REAL";
-    case Kind::DateTime:
-      return "DATETIME_TEXT";
-    case Kind::Other:
-      break;
+    case Kind::Char: return "CHAR(" + std::to_string(type.length) + ")";
+    case Kind::VarChar: return type.length == 0 ? "TEXT" : "VARCHAR(" + std::to_string(type.length) + ")";
+    case Kind::Numeric: return "REAL_NUMERIC(" + std::to_string(type.length) + "," + std::to_string(type.scale) + ")";
+    case Kind::Integer: return "INTEGER";
+    case Kind::Float: return "REAL";
+    case Kind::DateTime: return "DATETIME_TEXT";
+    case Kind::Other: break;
   }
   return "";
 }
 
-bool IsTextColumnType(const SqlColumnType& type) {
-  return type.kind == Kind::Char || type.kind == Kind::VarChar;
-}
+bool IsTextColumnType(const SqlColumnType& type) { return type.kind == Kind::Char || type.kind == Kind::VarChar; }
 
 SqlColumnType ReadDeclaredType(std::string_view sqliteType) {
   const DeclaredParts parts = SplitDeclared(sqliteType);
@@ -165,3 +158,5 @@ SqlColumnType ReadDeclaredType(std::string_view sqliteType) {
   }
   return other;
 }
+
+}  // namespace mcost::inline platform

@@ -27,6 +27,8 @@
 
 #include "platform/SqlCatalog.h"
 
+namespace mcost::inline platform {
+
 // The column type of a server type name (any letter case: "numeric",
 // "VARCHAR") with the sizes written in its parentheses ("16", "2"; "MAX"),
 // or nothing for a type the embedded database does not have (MONEY, BIT,
@@ -49,3 +51,5 @@ bool IsTextColumnType(const SqlColumnType& type);
 // VARCHAR without a length also reads as VARCHAR(MAX); any other text, a
 // malformed size included, is Kind::Other. Never raises.
 SqlColumnType ReadDeclaredType(std::string_view sqliteType);
+
+}  // namespace mcost::inline platform

@@ -2,18 +2,20 @@
 
 #include <string_view>
 
+namespace mcost::inline platform {
+
 namespace {
 
 // Words of the statement forms and clauses: never a column, a value or a
 // function. LEFT and RIGHT are functions when a '(' follows them.
 constexpr std::string_view kKeywords[] = {
-    "SELECT", "DISTINCT", "ALL",     "ANY",       "SOME",    "FROM",    "WHERE",   "GROUP",    "BY",
-    "HAVING", "ORDER",    "ASC",     "DESC",      "UNION",   "EXCEPT",  "INTERSECT", "LIMIT",  "OFFSET",
-    "AS",     "ON",       "JOIN",    "INNER",     "LEFT",    "RIGHT",   "FULL",    "OUTER",    "CROSS",
-    "APPLY",  "AND",      "OR",      "NOT",       "IN",      "IS",      "LIKE",    "ESCAPE",   "BETWEEN",
-    "EXISTS", "WHEN",     "THEN",    "ELSE",      "END",     "INSERT",  "INTO",    "VALUES",   "UPDATE",
-    "SET",    "DELETE",   "TRUNCATE", "TABLE",    "COLLATE", "TOP",     "PERCENT", "WITH",     "TIES",
-    "CREATE", "DROP",     "DEFAULT", "OPTION",    "GLOB",    "REGEXP",  "MATCH"};
+    "SELECT", "DISTINCT", "ALL",      "ANY",    "SOME",    "FROM",   "WHERE",     "GROUP",  "BY",
+    "HAVING", "ORDER",    "ASC",      "DESC",   "UNION",   "EXCEPT", "INTERSECT", "LIMIT",  "OFFSET",
+    "AS",     "ON",       "JOIN",     "INNER",  "LEFT",    "RIGHT",  "FULL",      "OUTER",  "CROSS",
+    "APPLY",  "AND",      "OR",       "NOT",    "IN",      "IS",     "LIKE",      "ESCAPE", "BETWEEN",
+    "EXISTS", "WHEN",     "THEN",     "ELSE",   "END",     "INSERT", "INTO",      "VALUES", "UPDATE",
+    "SET",    "DELETE",   "TRUNCATE", "TABLE",  "COLLATE", "TOP",    "PERCENT",   "WITH",   "TIES",
+    "CREATE", "DROP",     "DEFAULT",  "OPTION", "GLOB",    "REGEXP", "MATCH"};
 
 bool IsBinaryAdditive(const SqlTok& t) { return IsSymbol(t, "+") || IsSymbol(t, "-"); }
 bool IsBinaryMultiplicative(const SqlTok& t) { return IsSymbol(t, "*") || IsSymbol(t, "/") || IsSymbol(t, "%"); }
@@ -49,8 +51,7 @@ bool SqlExprParser::StartsOperand(std::size_t i, std::size_t to) const {
     case SqlTokenKind::Number:
     case SqlTokenKind::String:
     case SqlTokenKind::Parameter:
-    case SqlTokenKind::Quoted:
-      return true;
+    case SqlTokenKind::Quoted: return true;
     case SqlTokenKind::Word:
       if (IsWord(t, "CASE") || IsWord(t, "NULL")) return true;
       if (IsWord(t, "LEFT") || IsWord(t, "RIGHT")) return i + 1 < to && IsSymbol(t_[i + 1], "(");
@@ -59,8 +60,7 @@ bool SqlExprParser::StartsOperand(std::size_t i, std::size_t to) const {
       if (IsSymbol(t, "(")) return true;
       if (IsSymbol(t, "-") || IsSymbol(t, "+")) return StartsOperand(i + 1, to);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -111,8 +111,7 @@ SqlExpr SqlExprParser::Unary(std::size_t& i, std::size_t to) const {
   if (IsSymbol(t_[i], "-") || IsSymbol(t_[i], "+")) {
     const std::size_t sign = i++;
     SqlExpr operand = Unary(i, to);
-    return Wrap(IsSymbol(t_[sign], "-") ? SqlExpr::Kind::Negate : SqlExpr::Kind::Positive, sign,
-                std::move(operand), i);
+    return Wrap(IsSymbol(t_[sign], "-") ? SqlExpr::Kind::Negate : SqlExpr::Kind::Positive, sign, std::move(operand), i);
   }
   return Primary(i, to);
 }
@@ -196,3 +195,5 @@ bool IsNumberLiteral(const SqlToks& tokens, const SqlExpr& e) {
 bool IsNullLiteral(const SqlToks& tokens, const SqlExpr& e) {
   return e.kind == SqlExpr::Kind::Literal && IsWord(tokens[e.first], "NULL");
 }
+
+}  // namespace mcost::inline platform

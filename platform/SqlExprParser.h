@@ -18,17 +18,19 @@
 
 #include "platform/SqlTok.h"
 
+namespace mcost::inline platform {
+
 struct SqlExpr {
   enum class Kind {
-    Literal,  // a number, a string, a parameter or NULL
-    Name,     // a name or qualified name: c, a.c, a.* (the '*' included)
-    Call,     // f(...): tokens first = f, first + 1 = '(', last - 1 = ')'
-    Paren,    // ( ... ): a subquery, a list or an expression
-    Case,     // CASE ... END
-    Negate,   // -x
-    Positive, // +x
-    Binary,   // x op y, op one of + - * / %
-    Collate,  // x COLLATE name
+    Literal,   // a number, a string, a parameter or NULL
+    Name,      // a name or qualified name: c, a.c, a.* (the '*' included)
+    Call,      // f(...): tokens first = f, first + 1 = '(', last - 1 = ')'
+    Paren,     // ( ... ): a subquery, a list or an expression
+    Case,      // CASE ... END
+    Negate,    // -x
+    Positive,  // +x
+    Binary,    // x op y, op one of + - * / %
+    Collate,   // x COLLATE name
   };
   Kind kind = Kind::Literal;
   std::size_t first = 0;  // the expression's tokens [first, last)
@@ -86,3 +88,5 @@ bool IsPlainColumn(const SqlToks& tokens, const SqlExpr& e);
 // A Literal of the given token kind; NULL is a Literal word.
 bool IsNumberLiteral(const SqlToks& tokens, const SqlExpr& e);
 bool IsNullLiteral(const SqlToks& tokens, const SqlExpr& e);
+
+}  // namespace mcost::inline platform

@@ -3,12 +3,14 @@
 #include <array>
 #include <string_view>
 
+namespace mcost::inline platform {
+
 namespace {
 
 // Words that end a table reference: they cannot be its alias.
-constexpr std::array<std::string_view, 18> kClauseWords = {
-    "ON",    "WHERE", "INNER", "JOIN",  "LEFT",  "RIGHT", "FULL",   "CROSS", "OUTER",
-    "GROUP", "ORDER", "UNION", "HAVING", "SET",  "APPLY", "EXCEPT", "INTERSECT", "OPTION"};
+constexpr std::array<std::string_view, 18> kClauseWords = {"ON",     "WHERE", "INNER", "JOIN",   "LEFT",      "RIGHT",
+                                                           "FULL",   "CROSS", "OUTER", "GROUP",  "ORDER",     "UNION",
+                                                           "HAVING", "SET",   "APPLY", "EXCEPT", "INTERSECT", "OPTION"};
 
 bool IsClauseWord(const SqlTok& t) {
   for (std::string_view word : kClauseWords) {
@@ -18,14 +20,13 @@ bool IsClauseWord(const SqlTok& t) {
 }
 
 bool StartsJoin(const SqlTok& t) {
-  return IsSymbol(t, ",") || IsWord(t, "INNER") || IsWord(t, "JOIN") || IsWord(t, "LEFT") ||
-         IsWord(t, "RIGHT") || IsWord(t, "FULL") || IsWord(t, "CROSS") || IsWord(t, "OUTER");
+  return IsSymbol(t, ",") || IsWord(t, "INNER") || IsWord(t, "JOIN") || IsWord(t, "LEFT") || IsWord(t, "RIGHT") ||
+         IsWord(t, "FULL") || IsWord(t, "CROSS") || IsWord(t, "OUTER");
 }
 
 }  // namespace
 
-std::vector<FromItem> ParseFromClause(const SqlToks& t, std::size_t from, std::size_t to,
-                                      const std::string& original) {
+std::vector<FromItem> ParseFromClause(const SqlToks& t, std::size_t from, std::size_t to, const std::string& original) {
   std::vector<FromItem> items;
   FromJoin join = FromJoin::First;
   std::string joinText;
@@ -111,3 +112,5 @@ std::size_t FindFromItem(const std::vector<FromItem>& items, const std::string& 
   }
   return found;
 }
+
+}  // namespace mcost::inline platform

@@ -9,6 +9,8 @@
 
 #include "platform/SqlTok.h"
 
+namespace mcost::inline platform {
+
 using TokenRange = std::pair<std::size_t, std::size_t>;  // [first, second)
 
 enum class FromJoin {
@@ -20,12 +22,12 @@ enum class FromJoin {
 
 struct FromItem {
   FromJoin join = FromJoin::First;
-  std::string joinText;  // as written, upper case: "LEFT JOIN", "CROSS JOIN" ...
-  TokenRange table;      // the table name (or a.b) or the parenthesised subquery
+  std::string joinText;          // as written, upper case: "LEFT JOIN", "CROSS JOIN" ...
+  TokenRange table;              // the table name (or a.b) or the parenthesised subquery
   std::size_t alias = kNoMatch;  // the alias token, kNoMatch when none
-  std::string tableKey;  // NameKey of the table's last name part; empty for a subquery
-  std::string aliasKey;  // NameKey of the alias; empty when none
-  TokenRange on{0, 0};   // the ON condition, empty when none
+  std::string tableKey;          // NameKey of the table's last name part; empty for a subquery
+  std::string aliasKey;          // NameKey of the alias; empty when none
+  TokenRange on{0, 0};           // the ON condition, empty when none
 };
 
 // Parses tokens [from, to) as a FROM clause (without its FROM). Raises
@@ -37,3 +39,5 @@ std::vector<FromItem> ParseFromClause(const SqlToks& tokens, std::size_t from, s
 // alias, else the one of that table without an alias, else the only one of
 // that table. kNoMatch when none.
 std::size_t FindFromItem(const std::vector<FromItem>& items, const std::string& key);
+
+}  // namespace mcost::inline platform

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace mcost::inline platform {
+
 void TSqlLines::CheckIndex(int index, int count) const {
   if (index < 0 || index >= count) {
     throw std::out_of_range("SQL line index " + std::to_string(index) + " out of bounds (" +
@@ -74,3 +76,5 @@ void TSqlLines::SetText(const std::string& text) {
   if (start < n) lines_.emplace_back(text, start, n - start);
   Changed();
 }
+
+}  // namespace mcost::inline platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline platform {
+
 class TSqlLines {
  public:
   TSqlLines() = default;
@@ -12,7 +14,7 @@ class TSqlLines {
   TSqlLines& operator=(const TSqlLines&) = delete;
 
   void Clear();
-  int Add(const std::string& line);  // the new line's index
+  int Add(const std::string& line);                 // the new line's index
   void Insert(int index, const std::string& line);  // 0..Count()
   void Delete(int index);
   int Count() const { return static_cast<int>(lines_.size()); }
@@ -39,3 +41,5 @@ class TSqlLines {
   void CheckIndex(int index, int count) const;
   void Changed();
 };
+
+}  // namespace mcost::inline platform

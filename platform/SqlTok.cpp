@@ -2,6 +2,8 @@
 
 #include "platform/DatabaseError.h"
 
+namespace mcost::inline platform {
+
 bool IsWord(const SqlTok& token, std::string_view upper) {
   if (token.kind != SqlTokenKind::Word || token.text.size() != upper.size()) return false;
   for (std::size_t i = 0; i < upper.size(); ++i) {
@@ -14,9 +16,7 @@ bool IsSymbol(const SqlTok& token, std::string_view symbol) {
   return token.kind == SqlTokenKind::Symbol && token.text == symbol;
 }
 
-bool IsName(const SqlTok& token) {
-  return token.kind == SqlTokenKind::Word || token.kind == SqlTokenKind::Quoted;
-}
+bool IsName(const SqlTok& token) { return token.kind == SqlTokenKind::Word || token.kind == SqlTokenKind::Quoted; }
 
 std::string NameKey(const SqlTok& token) { return UpperAscii(NameText(token)); }
 
@@ -73,8 +73,7 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitAtCommas(const SqlToks& to
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   std::size_t start = from;
   while (true) {
-    const std::size_t comma =
-        FindAtDepth0(tokens, start, to, [](const SqlTok& t) { return IsSymbol(t, ","); });
+    const std::size_t comma = FindAtDepth0(tokens, start, to, [](const SqlTok& t) { return IsSymbol(t, ","); });
     parts.emplace_back(start, comma);
     if (comma == to) break;
     start = comma + 1;
@@ -82,8 +81,7 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitAtCommas(const SqlToks& to
   return parts;
 }
 
-void AppendRange(SqlToks& out, const SqlToks& tokens, std::size_t from, std::size_t to,
-                 const std::string* lead) {
+void AppendRange(SqlToks& out, const SqlToks& tokens, std::size_t from, std::size_t to, const std::string* lead) {
   for (std::size_t i = from; i < to; ++i) {
     out.push_back(tokens[i]);
     if (i == from && lead != nullptr) out.back().lead = *lead;
@@ -102,3 +100,5 @@ std::string JoinTokens(const SqlToks& tokens, std::size_t from, std::size_t to) 
 void RaiseUnsupported(const std::string& construct, const std::string& original) {
   throw EUnsupportedSql("unsupported SQL construct: " + construct, original);
 }
+
+}  // namespace mcost::inline platform

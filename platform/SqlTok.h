@@ -11,6 +11,8 @@
 #include "platform/AsciiText.h"  // UpperAscii: the rewrites compare keywords in upper case
 #include "platform/SqlTokenizer.h"
 
+namespace mcost::inline platform {
+
 struct SqlTok {
   SqlTokenKind kind;
   std::string text;
@@ -49,15 +51,16 @@ std::size_t FindAtDepth0(const SqlToks& tokens, std::size_t from, std::size_t to
   for (std::size_t i = from; i < to; ++i) {
     const SqlTok& t = tokens[i];
     if (depth == 0 && stop(t)) return i;
-    if (IsSymbol(t, "(")) ++depth;
-    else if (IsSymbol(t, ")")) --depth;
+    if (IsSymbol(t, "("))
+      ++depth;
+    else if (IsSymbol(t, ")"))
+      --depth;
   }
   return to;
 }
 
 // The ranges [first, second) of [from, to) between commas at depth 0.
-std::vector<std::pair<std::size_t, std::size_t>> SplitAtCommas(const SqlToks& tokens, std::size_t from,
-                                                               std::size_t to);
+std::vector<std::pair<std::size_t, std::size_t>> SplitAtCommas(const SqlToks& tokens, std::size_t from, std::size_t to);
 
 // Appends tokens [from, to) to `out`; the first one gets `lead` when given.
 void AppendRange(SqlToks& out, const SqlToks& tokens, std::size_t from, std::size_t to,
@@ -69,3 +72,5 @@ std::string JoinTokens(const SqlToks& tokens, std::size_t from, std::size_t to);
 // Raises EUnsupportedSql "unsupported SQL construct: <construct>" for the
 // statement `original`.
 [[noreturn]] void RaiseUnsupported(const std::string& construct, const std::string& original);
+
+}  // namespace mcost::inline platform

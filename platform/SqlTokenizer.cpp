@@ -4,6 +4,8 @@
 
 #include "platform/DatabaseError.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -11,8 +13,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Letters, '_' and every byte of a multi-byte UTF-8 character (names may be
 // written in the system's languages).
 bool IsWordStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsWordPart(char c) { return IsWordStart(c) || IsDigit(c) || c == '$' || c == '#' || c == '@'; }
 
@@ -72,8 +73,7 @@ std::size_t BlockCommentEnd(std::string_view text, std::size_t start) {
 // Two-character operators, kept as one token.
 bool IsPairSymbol(char a, char b) {
   return (a == '<' && (b == '>' || b == '=')) || (a == '>' && b == '=') ||
-         (a == '!' && (b == '=' || b == '<' || b == '>')) || (a == ':' && b == ':') ||
-         (a == '|' && b == '|');
+         (a == '!' && (b == '=' || b == '<' || b == '>')) || (a == ':' && b == ':') || (a == '|' && b == '|');
 }
 
 }  // namespace
@@ -138,9 +138,9 @@ std::vector<SqlToken> TokenizeSql(std::string_view text, bool strict) {
     }
     if (i == kUnclosed) {
       if (strict) {
-        throw EDatabaseError(std::string(what) + " not closed (it starts at character " +
-                                 std::to_string(start + 1) + ")",
-                             std::string(text));
+        throw EDatabaseError(
+            std::string(what) + " not closed (it starts at character " + std::to_string(start + 1) + ")",
+            std::string(text));
       }
       i = n;
     }
@@ -148,3 +148,5 @@ std::vector<SqlToken> TokenizeSql(std::string_view text, bool strict) {
   }
   return tokens;
 }
+
+}  // namespace mcost::inline platform

@@ -5,16 +5,18 @@
 #include <string_view>
 #include <vector>
 
+namespace mcost::inline platform {
+
 enum class SqlTokenKind {
-  Space,       // blanks, tabs, line ends
-  Comment,     // -- to the end of the line (line end excluded), or /* */ (nested as the server nests them)
-  Word,        // identifier or keyword; a temporary table name #T or ##T is one word
-  Quoted,      // quoted identifier "x" or [x]
-  String,      // string literal 'it''s', also N'...'
-  Number,      // 12, 1.5, .5, 1e-3
-  Parameter,   // :name (the text includes the ':')
-  Variable,    // @name or @@name
-  Symbol,      // operator or punctuation: ( ) , ; . = <> <= >= != :: + - * / % ...
+  Space,      // blanks, tabs, line ends
+  Comment,    // -- to the end of the line (line end excluded), or /* */ (nested as the server nests them)
+  Word,       // identifier or keyword; a temporary table name #T or ##T is one word
+  Quoted,     // quoted identifier "x" or [x]
+  String,     // string literal 'it''s', also N'...'
+  Number,     // 12, 1.5, .5, 1e-3
+  Parameter,  // :name (the text includes the ':')
+  Variable,   // @name or @@name
+  Symbol,     // operator or punctuation: ( ) , ; . = <> <= >= != :: + - * / % ...
 };
 
 struct SqlToken {
@@ -33,3 +35,5 @@ std::vector<SqlToken> TokenizeSql(std::string_view text, bool strict = true);
 inline bool IsTrivia(const SqlToken& token) {
   return token.kind == SqlTokenKind::Space || token.kind == SqlTokenKind::Comment;
 }
+
+}  // namespace mcost::inline platform

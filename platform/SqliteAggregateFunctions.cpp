@@ -11,6 +11,8 @@
 
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using i128 = __int128;
@@ -55,9 +57,7 @@ void SumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     SumState* s = State(context, true);
     if (s == nullptr) return sqlite3_result_error_nomem(context);
     switch (type) {
-      case SQLITE_INTEGER:
-        s->integers += sqlite3_value_int64(x);
-        break;
+      case SQLITE_INTEGER: s->integers += sqlite3_value_int64(x); break;
       case SQLITE_FLOAT: {
         const double v = sqlite3_value_double(x);
         std::int64_t k;
@@ -127,7 +127,8 @@ void AvgFinal(sqlite3_context* context) {
     }
     constexpr i128 kTwoTo53 = static_cast<i128>(1) << 53;
     i128 units;
-    if (TotalUnits(*s, units) && units > -kTwoTo53 && units < kTwoTo53 && s->count <= (std::int64_t{1} << 53) / kUnitsPerOne) {
+    if (TotalUnits(*s, units) && units > -kTwoTo53 && units < kTwoTo53 &&
+        s->count <= (std::int64_t{1} << 53) / kUnitsPerOne) {
       // Both exact as doubles: the quotient is correctly rounded.
       return ResultDouble(context, static_cast<double>(units) / static_cast<double>(s->count * kUnitsPerOne));
     }
@@ -141,3 +142,5 @@ void RegisterAggregateFunctions(sqlite3* db) {
   RegisterAggregate(db, "SUM", 1, SumStep, SumFinal);
   RegisterAggregate(db, "AVG", 1, SumStep, AvgFinal);
 }
+
+}  // namespace mcost::inline platform

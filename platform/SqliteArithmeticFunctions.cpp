@@ -10,6 +10,8 @@
 
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 constexpr std::int64_t kTwoTo53 = std::int64_t{1} << 53;
@@ -41,8 +43,9 @@ void Operand(sqlite3_value* value, int type, int otherType, const char* operator
     return;
   }
   if (type == SQLITE_BLOB || IsTextual(otherType)) {
-    RaiseSqlError(std::string("Operand data type ") + (type == SQLITE_BLOB || otherType == SQLITE_BLOB ? "varbinary" : "varchar") +
-                  " is invalid for " + operatorName + " operator.");
+    RaiseSqlError(std::string("Operand data type ") +
+                  (type == SQLITE_BLOB || otherType == SQLITE_BLOB ? "varbinary" : "varchar") + " is invalid for " +
+                  operatorName + " operator.");
   }
   n = TextToNumber(value, otherType == SQLITE_INTEGER ? NumberTarget::Int : NumberTarget::Numeric);
 }
@@ -199,8 +202,7 @@ void DecNeg(sqlite3_context* context, int, sqlite3_value** argv) {
   Guarded(context, [&] {
     sqlite3_value* x = argv[0];
     switch (sqlite3_value_type(x)) {
-      case SQLITE_NULL:
-        return sqlite3_result_null(context);
+      case SQLITE_NULL: return sqlite3_result_null(context);
       case SQLITE_INTEGER: {
         const std::int64_t v = sqlite3_value_int64(x);
         if (v == INT64_MIN) IntegerOverflow();
@@ -209,10 +211,8 @@ void DecNeg(sqlite3_context* context, int, sqlite3_value** argv) {
       case SQLITE_FLOAT:
         // The decimal value of -v is minus that of v.
         return ResultDouble(context, -sqlite3_value_double(x));
-      case SQLITE_TEXT:
-        return ResultDecimal(context, TextToNumber(x, NumberTarget::Numeric).exact.Negated());
-      default:
-        RaiseSqlError("Operand data type varbinary is invalid for minus operator.");
+      case SQLITE_TEXT: return ResultDecimal(context, TextToNumber(x, NumberTarget::Numeric).exact.Negated());
+      default: RaiseSqlError("Operand data type varbinary is invalid for minus operator.");
     }
   });
 }
@@ -224,9 +224,11 @@ void Plus(sqlite3_context* context, int, sqlite3_value** argv) {
     const int tb = sqlite3_value_type(argv[1]);
     if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(context);
     if (IsTextual(ta) && IsTextual(tb)) {
-      const void* pa = ta == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[0])) : sqlite3_value_blob(argv[0]);
+      const void* pa =
+          ta == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[0])) : sqlite3_value_blob(argv[0]);
       const int na = sqlite3_value_bytes(argv[0]);
-      const void* pb = tb == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[1])) : sqlite3_value_blob(argv[1]);
+      const void* pb =
+          tb == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[1])) : sqlite3_value_blob(argv[1]);
       const int nb = sqlite3_value_bytes(argv[1]);
       const auto size = static_cast<sqlite3_uint64>(na) + static_cast<sqlite3_uint64>(nb);
       char* joined = static_cast<char*>(sqlite3_malloc64(size + 1));
@@ -252,3 +254,5 @@ void RegisterArithmeticFunctions(sqlite3* db) {
   RegisterScalar(db, "DEC_NEG", 1, DecNeg);
   RegisterScalar(db, "PLUS", 2, Plus);
 }
+
+}  // namespace mcost::inline platform

@@ -20,6 +20,8 @@
 #include "platform/SqliteFunctions.h"
 #include "platform/SqliteStatementText.h"
 
+namespace mcost::inline platform {
+
 // One statement text: the SQLite statements it was translated into, each
 // prepared on its first run (a later one may name a table that an earlier
 // one creates), and the catalog's answers the translation used.
@@ -30,7 +32,7 @@ class SqliteStatement : public DbStatement {
     std::size_t origin = 0;  // which statement of the translation it comes from
     sqlite3_stmt* stmt = nullptr;
     bool prepared = false;
-    bool changesRows = false;    // INSERT, UPDATE or DELETE: counts in the rows affected
+    bool changesRows = false;  // INSERT, UPDATE or DELETE: counts in the rows affected
     // Creates, drops or alters a table or view: its name ("" when it cannot
     // be read: the catalog then forgets every table).
     std::optional<std::string> changedTable;
@@ -64,7 +66,7 @@ class SqliteStatement : public DbStatement {
   std::vector<std::string> paramNames_;
   std::vector<std::string> translation_;  // the translator's statements
   std::vector<Piece> pieces_;
-  std::vector<CatalogAnswer> answers_;  // the catalog's answers the translation used
+  std::vector<CatalogAnswer> answers_;   // the catalog's answers the translation used
   std::uint64_t catalogGeneration_ = 0;  // the catalog's generation when they were last checked
   std::uint64_t owner_;
   bool cached_;  // kept in the statement cache: prepared as a long-lived statement
@@ -113,8 +115,8 @@ const char* TypeName(VarType type) {
   }
 }
 
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const SqliteStatement& statement,
-          std::span<const Variant* const> values, const std::string& sqliteText) {
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const SqliteStatement& statement, std::span<const Variant* const> values,
+          const std::string& sqliteText) {
   const int count = sqlite3_bind_parameter_count(stmt);
   for (int i = 1; i <= count; ++i) {
     const std::size_t at = static_cast<std::size_t>(i - 1);
@@ -131,23 +133,15 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const SqliteStatement& statement,
     int rc = SQLITE_OK;
     switch (v.Type()) {
       case VarType::Empty:
-      case VarType::Null:
-        rc = sqlite3_bind_null(stmt, i);
-        break;
+      case VarType::Null: rc = sqlite3_bind_null(stmt, i); break;
       case VarType::SmallInt:
       case VarType::Integer:
       case VarType::Int64:
-      case VarType::Byte:
-        rc = sqlite3_bind_int64(stmt, i, v.AsInt64());
-        break;
-      case VarType::Boolean:
-        rc = sqlite3_bind_int(stmt, i, v.AsBoolean() ? 1 : 0);
-        break;
+      case VarType::Byte: rc = sqlite3_bind_int64(stmt, i, v.AsInt64()); break;
+      case VarType::Boolean: rc = sqlite3_bind_int(stmt, i, v.AsBoolean() ? 1 : 0); break;
       case VarType::Single:
       case VarType::Double:
-      case VarType::Currency:
-        rc = sqlite3_bind_double(stmt, i, v.AsDouble());
-        break;
+      case VarType::Currency: rc = sqlite3_bind_double(stmt, i, v.AsDouble()); break;
       case VarType::Date: {
         // A date-time as the database keeps date-times in text.
         std::string text;
@@ -166,9 +160,8 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const SqliteStatement& statement,
       }
       case VarType::Object:
       case VarType::Array:
-        throw EDatabaseError(
-            "Parameter '" + name() + "': " + TypeName(v.Type()) + " cannot be bound as a value",
-            statement.text_);
+        throw EDatabaseError("Parameter '" + name() + "': " + TypeName(v.Type()) + " cannot be bound as a value",
+                             statement.text_);
     }
     if (rc != SQLITE_OK) {
       throw EDatabaseError("Parameter '" + name() + "': " + EngineMessage(db, sqliteText, statement.text_),
@@ -188,9 +181,7 @@ void AppendColumn(sqlite3_stmt* stmt, int column, std::vector<Variant>& out) {
       }
       break;
     }
-    case SQLITE_FLOAT:
-      out.emplace_back(sqlite3_column_double(stmt, column));
-      break;
+    case SQLITE_FLOAT: out.emplace_back(sqlite3_column_double(stmt, column)); break;
     case SQLITE_TEXT: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       out.emplace_back(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
@@ -202,9 +193,7 @@ void AppendColumn(sqlite3_stmt* stmt, int column, std::vector<Variant>& out) {
       out.emplace_back(p ? std::string(p, n) : std::string());
       break;
     }
-    default:
-      out.emplace_back(Variant::Null());
-      break;
+    default: out.emplace_back(Variant::Null()); break;
   }
 }
 
@@ -336,8 +325,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     catalog_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw EDatabaseError("Cannot open the company database '" + path + "': " + e.EngineMessage(),
-                         std::string());
+    throw EDatabaseError("Cannot open the company database '" + path + "': " + e.EngineMessage(), std::string());
   }
 }
 
@@ -368,8 +356,8 @@ void SqliteBackend::Exec(const std::string& sql) {
   const int rc = sqlite3_exec(Db(sql), sql.c_str(), nullptr, nullptr, &error);
   busyWait_.WaitOver();
   if (rc != SQLITE_OK) {
-    const std::string message = (rc & 0xFF) == SQLITE_BUSY ? busyWait_.GiveUpMessage(rc)
-                                                           : (error ? error : sqlite3_errmsg(db_));
+    const std::string message =
+        (rc & 0xFF) == SQLITE_BUSY ? busyWait_.GiveUpMessage(rc) : (error ? error : sqlite3_errmsg(db_));
     sqlite3_free(error);
     throw EDatabaseError(message, sql);
   }
@@ -473,8 +461,8 @@ void SqliteBackend::PreparePiece(SqliteStatement& statement, std::size_t index, 
   piece.prepared = true;
   if (stmt) {
     const std::string keyword = FirstSqlKeyword(piece.sql);
-    piece.changesRows = keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" ||
-                        keyword == "REPLACE" || (keyword == "WITH" && !sqlite3_stmt_readonly(stmt));
+    piece.changesRows = keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" || keyword == "REPLACE" ||
+                        (keyword == "WITH" && !sqlite3_stmt_readonly(stmt));
     piece.changedTable = TableChangedBy(piece.sql);
   }
   if (tail && !IsBlankSql(tail)) {
@@ -487,8 +475,7 @@ void SqliteBackend::PreparePiece(SqliteStatement& statement, std::size_t index, 
   }
 }
 
-std::int64_t SqliteBackend::Execute(DbStatement& statement, std::span<const Variant* const> values,
-                                    DbResultSet* rows) {
+std::int64_t SqliteBackend::Execute(DbStatement& statement, std::span<const Variant* const> values, DbResultSet* rows) {
   auto* own = dynamic_cast<SqliteStatement*>(&statement);
   if (!own || own->owner_ != serial_) {
     throw EDatabaseError("The statement was made ready on another connection session", statement.Text());
@@ -503,8 +490,7 @@ std::int64_t SqliteBackend::ExecuteText(const std::string& text) {
   return Run(statement, {}, nullptr);
 }
 
-std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Variant* const> values,
-                                DbResultSet* rows) {
+std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Variant* const> values, DbResultSet* rows) {
   sqlite3* db = Db(statement.text_);
   if (statement.catalogGeneration_ != catalog_->Generation()) Refresh(statement, 0);
   std::int64_t affected = -1;
@@ -569,9 +555,7 @@ void SqliteBackend::RollbackTransaction() {
 }
 
 void SqliteBackend::BeginSavepoint(int level) { Exec("SAVEPOINT mcost_level_" + std::to_string(level)); }
-void SqliteBackend::ReleaseSavepoint(int level) {
-  Exec("RELEASE SAVEPOINT mcost_level_" + std::to_string(level));
-}
+void SqliteBackend::ReleaseSavepoint(int level) { Exec("RELEASE SAVEPOINT mcost_level_" + std::to_string(level)); }
 void SqliteBackend::RollbackToSavepoint(int level) {
   if (catalog_) catalog_->Invalidate();
   const std::string name = "mcost_level_" + std::to_string(level);
@@ -580,3 +564,5 @@ void SqliteBackend::RollbackToSavepoint(int level) {
 }
 
 bool SqliteBackend::TransactionOpen() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+}  // namespace mcost::inline platform

@@ -24,16 +24,19 @@
 #include "platform/SqliteCatalog.h"
 
 struct sqlite3;
+
+namespace mcost::inline platform {
+
 class SqliteStatement;
 
 class SqliteBackend : public DbBackend {
  public:
   struct Options {
-    int lockWaitMs = 30000;                // how long a statement waits for a lock
+    int lockWaitMs = 30000;  // how long a statement waits for a lock
     // What sets lockWaitMs, as a user finds it: named when a wait is long
     // and when a statement gives up waiting.
     std::string lockWaitSetting = "the connection's lock wait";
-    bool readOnly = false;                 // opened for reading only: never writes to the file
+    bool readOnly = false;  // opened for reading only: never writes to the file
     // Where a long lock wait is also told (SqliteBusyWait.h); none: standard error only.
     std::shared_ptr<const LockWaitNoticeSlot> lockWaitNotice;
     std::size_t statementCacheSize = 256;  // texts kept prepared
@@ -64,8 +67,7 @@ class SqliteBackend : public DbBackend {
   SqliteBackend& operator=(const SqliteBackend&) = delete;
 
   std::shared_ptr<DbStatement> Prepare(const std::string& text) override;
-  std::int64_t Execute(DbStatement& statement, std::span<const Variant* const> values,
-                       DbResultSet* rows) override;
+  std::int64_t Execute(DbStatement& statement, std::span<const Variant* const> values, DbResultSet* rows) override;
   std::int64_t ExecuteText(const std::string& text) override;
 
   void BeginTransaction() override;
@@ -96,8 +98,7 @@ class SqliteBackend : public DbBackend {
   std::list<std::shared_ptr<SqliteStatement>> lru_;
   std::unordered_map<std::string_view, std::list<std::shared_ptr<SqliteStatement>>::iterator> cache_;
 
-  std::int64_t Run(SqliteStatement& statement, std::span<const Variant* const> values,
-                   DbResultSet* rows);
+  std::int64_t Run(SqliteStatement& statement, std::span<const Variant* const> values, DbResultSet* rows);
   // The translation of a text with the catalog, and the catalog's answers
   // it used. A text refused only because a table it names does not exist
   // (a work table made later) is read with the tables taken to exist.
@@ -113,3 +114,5 @@ class SqliteBackend : public DbBackend {
   std::string Failure(int rc, const std::string& sqliteText, const std::string& original);
   sqlite3* Db(const std::string& statement) const;
 };
+
+}  // namespace mcost::inline platform

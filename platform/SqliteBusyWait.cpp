@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <thread>
+
+namespace mcost::inline platform {
 
 namespace {
 
@@ -29,7 +31,10 @@ std::string DescribeWait(long long ms) {
 
 SqliteBusyWait::SqliteBusyWait(std::string path, int limitMs, std::string setting,
                                std::shared_ptr<const LockWaitNoticeSlot> notice)
-    : path_(std::move(path)), limitMs_(std::max(limitMs, 0)), setting_(std::move(setting)), notice_(std::move(notice)) {}
+    : path_(std::move(path)),
+      limitMs_(std::max(limitMs, 0)),
+      setting_(std::move(setting)),
+      notice_(std::move(notice)) {}
 
 void SqliteBusyWait::Notify(const std::string& text) const {
   if (!notice_ || !notice_->notice) return;
@@ -85,16 +90,20 @@ int SqliteBusyWait::Wait(int count) {
 std::string SqliteBusyWait::GiveUpMessage(int rc) {
   const long long waited = lastWaitMs_;
   lastWaitMs_ = -1;
-  const std::string lock = "The company database '" + path_ +
-                           "' is locked: its write lock is held by another process or connection";
+  const std::string lock =
+      "The company database '" + path_ + "' is locked: its write lock is held by another process or connection";
   if (rc == SQLITE_BUSY_SNAPSHOT) {
-    return lock + ", which changed the database after this transaction had read it; the transaction cannot "
-                  "go on and has to be run again";
+    return lock +
+           ", which changed the database after this transaction had read it; the transaction cannot "
+           "go on and has to be run again";
   }
   if (waited < 0) {
-    return lock + ", and the statement could not wait for it (this connection holds a read of the database "
-                  "open); run the work again when the other is done";
+    return lock +
+           ", and the statement could not wait for it (this connection holds a read of the database "
+           "open); run the work again when the other is done";
   }
   return lock + ", and the statement gave up after waiting " + DescribeWait(waited) + " for it. The wait is set by " +
          setting_ + ": raise it, or end what holds the lock";
 }
+
+}  // namespace mcost::inline platform

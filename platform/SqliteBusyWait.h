@@ -22,6 +22,8 @@
 
 struct sqlite3;
 
+namespace mcost::inline platform {
+
 class SqliteBusyWait {
  public:
   // path: the database file; limitMs: the longest wait for one lock;
@@ -65,3 +67,5 @@ class SqliteBusyWait {
 
 // A duration in milliseconds as a user reads it: "2 s", "1.5 s", "250 ms".
 std::string DescribeWait(long long ms);
+
+}  // namespace mcost::inline platform

@@ -6,6 +6,8 @@
 #include "platform/DatabaseError.h"
 #include "platform/SqlDeclaredType.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 // Without a schema name the pragma finds the table as a statement does:
@@ -109,3 +111,5 @@ bool AnswersStillHold(const SqlCatalog& catalog, const std::vector<CatalogAnswer
   }
   return true;
 }
+
+}  // namespace mcost::inline platform

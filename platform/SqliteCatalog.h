@@ -24,6 +24,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace mcost::inline platform {
+
 class SqliteCatalog : public SqlCatalog {
  public:
   explicit SqliteCatalog(sqlite3* db) : db_(db) {}
@@ -113,3 +115,5 @@ class TablesAssumedCatalog : public SqlCatalog {
 
 // Whether the catalog still gives each of the answers.
 bool AnswersStillHold(const SqlCatalog& catalog, const std::vector<CatalogAnswer>& answers);
+
+}  // namespace mcost::inline platform

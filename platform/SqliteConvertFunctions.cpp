@@ -7,6 +7,8 @@
 
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 [[noreturn]] void IntOverflow(const std::string& value) {
@@ -20,11 +22,8 @@ void ToInt(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* x = argv[0];
     std::int64_t whole = 0;
     switch (sqlite3_value_type(x)) {
-      case SQLITE_NULL:
-        return sqlite3_result_null(context);
-      case SQLITE_INTEGER:
-        whole = sqlite3_value_int64(x);
-        break;
+      case SQLITE_NULL: return sqlite3_result_null(context);
+      case SQLITE_INTEGER: whole = sqlite3_value_int64(x); break;
       case SQLITE_FLOAT: {
         // No whole number lies between a double and its shortest text, so
         // cutting the double cuts its decimal value.
@@ -33,9 +32,7 @@ void ToInt(sqlite3_context* context, int, sqlite3_value** argv) {
         whole = static_cast<std::int64_t>(t);
         break;
       }
-      case SQLITE_TEXT:
-        whole = TextToNumber(x, NumberTarget::Int).units;
-        break;
+      case SQLITE_TEXT: whole = TextToNumber(x, NumberTarget::Int).units; break;
       default:
         RaiseSqlError("Conversion failed when converting the varbinary value " + ValueForMessage(x) +
                       " to data type int.");
@@ -60,7 +57,9 @@ void ToNumeric(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(x) == SQLITE_NULL) return sqlite3_result_null(context);
     const SqlNumber n = ReadNumberArgument(
         x, DecimalValue::TextForm::Decimal,
-        [](sqlite3_value* v) { return "Error converting data type varchar to numeric (value " + ValueForMessage(v) + ")"; },
+        [](sqlite3_value* v) {
+          return "Error converting data type varchar to numeric (value " + ValueForMessage(v) + ")";
+        },
         [](sqlite3_value* v) {
           return "Error converting data type varbinary to numeric (value " + ValueForMessage(v) + ")";
         });
@@ -81,16 +80,11 @@ void ToFloat(sqlite3_context* context, int, sqlite3_value** argv) {
   Guarded(context, [&] {
     sqlite3_value* x = argv[0];
     switch (sqlite3_value_type(x)) {
-      case SQLITE_NULL:
-        return sqlite3_result_null(context);
-      case SQLITE_INTEGER:
-        return ResultDouble(context, DecimalValue::NearestDouble(sqlite3_value_int64(x), 0));
-      case SQLITE_FLOAT:
-        return ResultDouble(context, sqlite3_value_double(x));
-      case SQLITE_TEXT:
-        return ResultDecimal(context, TextToNumber(x, NumberTarget::Float).exact);
-      default:
-        RaiseSqlError("Error converting data type varbinary to float (value " + ValueForMessage(x) + ")");
+      case SQLITE_NULL: return sqlite3_result_null(context);
+      case SQLITE_INTEGER: return ResultDouble(context, DecimalValue::NearestDouble(sqlite3_value_int64(x), 0));
+      case SQLITE_FLOAT: return ResultDouble(context, sqlite3_value_double(x));
+      case SQLITE_TEXT: return ResultDecimal(context, TextToNumber(x, NumberTarget::Float).exact);
+      default: RaiseSqlError("Error converting data type varbinary to float (value " + ValueForMessage(x) + ")");
     }
   });
 }
@@ -102,3 +96,5 @@ void RegisterConvertFunctions(sqlite3* db) {
   RegisterScalar(db, "TO_NUMERIC", 3, ToNumeric);
   RegisterScalar(db, "TO_FLOAT", 1, ToFloat);
 }
+
+}  // namespace mcost::inline platform

@@ -5,6 +5,8 @@
 #include "platform/DatabaseError.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 void RaiseSqlError(const std::string& message) { throw ESqlFunctionError(message); }
 
 std::string TextForMessage(std::string_view text) {
@@ -17,10 +19,8 @@ std::string TextForMessage(std::string_view text) {
 
 std::string ValueForMessage(sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      return "NULL";
-    case SQLITE_INTEGER:
-      return std::to_string(sqlite3_value_int64(value));
+    case SQLITE_NULL: return "NULL";
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
       char text[32];
       const auto end = std::to_chars(text, text + sizeof text, sqlite3_value_double(value)).ptr;
@@ -36,14 +36,9 @@ std::string ValueForMessage(sqlite3_value* value) {
 
 void AppendValueText(std::string& out, sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      break;
-    case SQLITE_INTEGER:
-      out += std::to_string(sqlite3_value_int64(value));
-      break;
-    case SQLITE_FLOAT:
-      out += FormatNumber(sqlite3_value_double(value));
-      break;
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER: out += std::to_string(sqlite3_value_int64(value)); break;
+    case SQLITE_FLOAT: out += FormatNumber(sqlite3_value_double(value)); break;
     default: {
       const auto* text = static_cast<const char*>(sqlite3_value_blob(value));
       const int size = sqlite3_value_bytes(value);
@@ -56,9 +51,11 @@ void AppendValueText(std::string& out, sqlite3_value* value) {
 void ReadText(sqlite3_value* value, ArgText& out) {
   const int type = sqlite3_value_type(value);
   if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-    const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
+    const void* bytes =
+        type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
     const int size = sqlite3_value_bytes(value);
-    out.text = bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string_view();
+    out.text =
+        bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string_view();
     return;
   }
   out.storage.clear();
@@ -80,7 +77,8 @@ SqlNumber TextToNumber(sqlite3_value* value, NumberTarget target) {
         RaiseSqlError("Conversion failed when converting the varchar value " + TextForMessage(text) +
                       " to data type int.");
       }
-      if (!whole) RaiseSqlError("The conversion of the varchar value " + TextForMessage(text) + " overflowed an int column.");
+      if (!whole)
+        RaiseSqlError("The conversion of the varchar value " + TextForMessage(text) + " overflowed an int column.");
       n.units = *whole;
       return n;
     }
@@ -130,7 +128,9 @@ constexpr std::int64_t kPow10Int[19] = {1,
 
 constexpr std::int64_t kTwoTo53 = std::int64_t{1} << 53;
 
-std::uint64_t Magnitude(std::int64_t v) { return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); }
+std::uint64_t Magnitude(std::int64_t v) {
+  return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
 
 }  // namespace
 
@@ -152,7 +152,8 @@ SqlNumber RoundNumber(const SqlNumber& number, int decimals, bool truncate) {
       if (decimals < -10) return r;  // below 2^26 every value rounds to 0 there
       const std::int64_t unit = kPow10Int[8 - decimals];
       std::int64_t q = number.units / unit;
-      if (!truncate && Magnitude(number.units % unit) * 2 >= static_cast<std::uint64_t>(unit)) q += number.units < 0 ? -1 : 1;
+      if (!truncate && Magnitude(number.units % unit) * 2 >= static_cast<std::uint64_t>(unit))
+        q += number.units < 0 ? -1 : 1;
       r.units = q * unit;
       if (Magnitude(r.units) >= static_cast<std::uint64_t>(kTwoTo53)) {
         r.kind = SqlNumber::Kind::Exact;
@@ -160,8 +161,7 @@ SqlNumber RoundNumber(const SqlNumber& number, int decimals, bool truncate) {
       }
       return r;
     }
-    case SqlNumber::Kind::Exact:
-      break;
+    case SqlNumber::Kind::Exact: break;
   }
   SqlNumber r;
   r.kind = SqlNumber::Kind::Exact;
@@ -175,8 +175,7 @@ bool HasMoreWholeDigits(const SqlNumber& number, int digits) {
       return digits < 19 && Magnitude(number.units) >= static_cast<std::uint64_t>(kPow10Int[digits]);
     case SqlNumber::Kind::Scaled:
       return digits < 8 && Magnitude(number.units) >= static_cast<std::uint64_t>(kPow10Int[digits + 8]);
-    case SqlNumber::Kind::Exact:
-      break;
+    case SqlNumber::Kind::Exact: break;
   }
   return number.exact.WholeDigits() > digits;
 }
@@ -185,15 +184,11 @@ void ResultDecimal(sqlite3_context* context, const DecimalValue& value) { Result
 
 void ResultNumber(sqlite3_context* context, const SqlNumber& number) {
   switch (number.kind) {
-    case SqlNumber::Kind::Integer:
-      sqlite3_result_int64(context, number.units);
-      return;
+    case SqlNumber::Kind::Integer: sqlite3_result_int64(context, number.units); return;
     case SqlNumber::Kind::Scaled:
       ResultDouble(context, DecimalValue::NearestDouble(number.units, kScaledExponent));
       return;
-    case SqlNumber::Kind::Exact:
-      ResultDecimal(context, number.exact);
-      return;
+    case SqlNumber::Kind::Exact: ResultDecimal(context, number.exact); return;
   }
 }
 
@@ -221,3 +216,5 @@ void RegisterAggregate(sqlite3* db, const char* name, int argCount, SqlScalarFun
   Check(db, sqlite3_create_function_v2(db, name, argCount, kFlags, nullptr, nullptr, step, final, nullptr), name,
         argCount);
 }
+
+}  // namespace mcost::inline platform

@@ -13,6 +13,8 @@
 
 #include "platform/DecimalValue.h"
 
+namespace mcost::inline platform {
+
 // A double below 2^26 of at most 8 decimals is held as a whole number of
 // 10^-8 units (DecimalValue::UnitsOf8Decimals): no two values of 8 decimals
 // share a double there, and the units stay below 2^53, so that sums of them
@@ -114,15 +116,11 @@ SqlNumber TextToNumber(sqlite3_value* text, NumberTarget target);
 // a blob raising blobError(x). The functions that take a text in a form of
 // their own (TO_NUMERIC, ROUND) read their argument with it.
 template <class TextError, class BlobError>
-SqlNumber ReadNumberArgument(sqlite3_value* x, DecimalValue::TextForm form, TextError textError,
-                             BlobError blobError) {
+SqlNumber ReadNumberArgument(sqlite3_value* x, DecimalValue::TextForm form, TextError textError, BlobError blobError) {
   SqlNumber n;
   switch (sqlite3_value_type(x)) {
-    case SQLITE_INTEGER:
-      n.units = sqlite3_value_int64(x);
-      return n;
-    case SQLITE_FLOAT:
-      return NumberOfDouble(sqlite3_value_double(x));
+    case SQLITE_INTEGER: n.units = sqlite3_value_int64(x); return n;
+    case SQLITE_FLOAT: return NumberOfDouble(sqlite3_value_double(x));
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(x));
       const auto parsed = DecimalValue::FromText(
@@ -132,8 +130,7 @@ SqlNumber ReadNumberArgument(sqlite3_value* x, DecimalValue::TextForm form, Text
       n.exact = *parsed;
       return n;
     }
-    default:
-      RaiseSqlError(blobError(x));
+    default: RaiseSqlError(blobError(x));
   }
 }
 
@@ -178,3 +175,5 @@ void RegisterRoundFunctions(sqlite3* db);       // ROUND, STORE_ROUND, STORE_ROU
 void RegisterConvertFunctions(sqlite3* db);     // TO_INT, TO_NUMERIC, TO_FLOAT
 void RegisterTextFunctions(sqlite3* db);        // CONCAT, PADCHAR, SUBSTRING, LEFT, RIGHT, LEN, DATALENGTH
 void RegisterLikeFunction(sqlite3* db);         // like
+
+}  // namespace mcost::inline platform

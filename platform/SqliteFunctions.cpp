@@ -2,6 +2,8 @@
 
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 void RegisterSqliteFunctions(sqlite3* db) {
   RegisterArithmeticFunctions(db);
   RegisterAggregateFunctions(db);
@@ -10,3 +12,5 @@ void RegisterSqliteFunctions(sqlite3* db) {
   RegisterTextFunctions(db);
   RegisterLikeFunction(db);
 }
+
+}  // namespace mcost::inline platform

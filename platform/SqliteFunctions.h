@@ -1,4 +1,9 @@
 #pragma once
+
+struct sqlite3;
+
+namespace mcost::inline platform {
+
 // The SQL functions the system's statements need on the embedded database,
 // registered on each connection. They compute as the database server does
 // (exact decimal arithmetic on the decimal value of a number, see
@@ -79,7 +84,6 @@
 //                             case-sensitive, trailing blanks of x ignored
 //                             (see SqliteLikeFunction.cpp)
 // SQLite's own ABS, SIGN, FLOOR, CEILING ... are used as they are.
-struct sqlite3;
 
 // Registers every function above on the connection. Raises EDatabaseError
 // when one cannot be registered. Run it after PRAGMA case_sensitive_like,
@@ -89,3 +93,5 @@ void RegisterSqliteFunctions(sqlite3* db);
 // Names of the rounding-on-store functions, as the translator writes them.
 inline constexpr const char* kStoreRoundFunction = "STORE_ROUND";
 inline constexpr const char* kStoreRoundNeededFunction = "STORE_ROUND_NEEDED";
+
+}  // namespace mcost::inline platform

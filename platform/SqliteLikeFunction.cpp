@@ -16,6 +16,8 @@
 
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 using Char = std::uint32_t;
@@ -168,3 +170,5 @@ void RegisterLikeFunction(sqlite3* db) {
   RegisterScalar(db, "like", 2, Like);
   RegisterScalar(db, "like", 3, Like);
 }
+
+}  // namespace mcost::inline platform

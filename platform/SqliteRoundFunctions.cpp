@@ -14,6 +14,8 @@
 #include "platform/SqliteFunctionArgs.h"
 #include "platform/SqliteFunctions.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 // ROUND(x), ROUND(x, d), ROUND(x, d, f): NULL x or d gives NULL; a non-zero f
@@ -69,19 +71,15 @@ struct Stored {
 Stored StoreValue(sqlite3_value* table, sqlite3_value* column, sqlite3_value* x, int precision, int scale) {
   Stored out;
   switch (sqlite3_value_type(x)) {
-    case SQLITE_NULL:
-      out.isNull = true;
-      return out;
+    case SQLITE_NULL: out.isNull = true; return out;
     case SQLITE_INTEGER:
       out.number.units = sqlite3_value_int64(x);
       if (scale >= 0 && precision > 0 && HasMoreWholeDigits(out.number, std::max(precision - scale, 0))) {
         OverflowError(table, column, x, false);
       }
       return out;
-    case SQLITE_FLOAT:
-      break;
-    default:
-      ConversionError(table, column, x);
+    case SQLITE_FLOAT: break;
+    default: ConversionError(table, column, x);
   }
   const double v = sqlite3_value_double(x);
   if (scale < 0) {
@@ -127,8 +125,8 @@ void StoreRoundNeeded(sqlite3_context* context, int argc, sqlite3_value** argv) 
     }
     bool needed = false;
     for (int i = 1; i < argc; i += 4) {
-      const Stored s = StoreValue(argv[0], argv[i], argv[i + 1], sqlite3_value_int(argv[i + 2]),
-                                  sqlite3_value_int(argv[i + 3]));
+      const Stored s =
+          StoreValue(argv[0], argv[i], argv[i + 1], sqlite3_value_int(argv[i + 2]), sqlite3_value_int(argv[i + 3]));
       needed = needed || s.changed;
     }
     sqlite3_result_int(context, needed ? 1 : 0);
@@ -144,3 +142,5 @@ void RegisterRoundFunctions(sqlite3* db) {
   RegisterScalar(db, kStoreRoundFunction, 5, StoreRound);
   RegisterScalar(db, kStoreRoundNeededFunction, -1, StoreRoundNeeded);
 }
+
+}  // namespace mcost::inline platform

@@ -2,6 +2,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -109,3 +111,5 @@ std::optional<std::string> TableChangedBy(const std::string& sql) {
   }
   return scan.QualifiedName();
 }
+
+}  // namespace mcost::inline platform

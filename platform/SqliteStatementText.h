@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace mcost::inline platform {
+
 // The first keyword, upper case, after blanks, comments and opening
 // parentheses ("" when the text starts otherwise).
 std::string FirstSqlKeyword(const std::string& sql);
@@ -16,3 +18,5 @@ std::string FirstSqlKeyword(const std::string& sql);
 // without its schema ("" when it cannot be read); nothing for any other
 // statement.
 std::optional<std::string> TableChangedBy(const std::string& sql);
+
+}  // namespace mcost::inline platform

@@ -9,6 +9,8 @@
 #include "platform/CharValue.h"
 #include "platform/SqliteFunctionArgs.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
@@ -37,7 +39,8 @@ void ResultChars(sqlite3_context* context, sqlite3_value* x, std::string_view te
   std::size_t begin, end;
   if (blob) {
     begin = static_cast<std::size_t>(std::min<std::uint64_t>(first, text.size()));
-    end = static_cast<std::size_t>(std::min<std::uint64_t>(begin + std::min<std::uint64_t>(count, text.size()), text.size()));
+    end = static_cast<std::size_t>(
+        std::min<std::uint64_t>(begin + std::min<std::uint64_t>(count, text.size()), text.size()));
   } else {
     begin = ByteOffset(text, first);
     const std::string_view rest = text.substr(begin);
@@ -112,8 +115,7 @@ void LeftOrRight(sqlite3_context* context, sqlite3_value** argv, bool right) {
     if (AnyNull(2, argv)) return sqlite3_result_null(context);
     const std::int64_t n = sqlite3_value_int64(argv[1]);
     if (n < 0) {
-      RaiseSqlError(std::string("Invalid length parameter passed to the ") + (right ? "right" : "left") +
-                    " function.");
+      RaiseSqlError(std::string("Invalid length parameter passed to the ") + (right ? "right" : "left") + " function.");
     }
     ArgText x;
     ReadText(argv[0], x);
@@ -161,3 +163,5 @@ void RegisterTextFunctions(sqlite3* db) {
   RegisterScalar(db, "LEN", 1, Len);
   RegisterScalar(db, "DATALENGTH", 1, DataLength);
 }
+
+}  // namespace mcost::inline platform

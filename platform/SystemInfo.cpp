@@ -1,11 +1,13 @@
 #include "platform/SystemInfo.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
+
+namespace mcost::inline platform {
 
 namespace {
 
@@ -26,8 +28,8 @@ std::string CurrentUserName() {
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_name && *found->pw_name) {
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+      *found->pw_name) {
     return found->pw_name;
   }
   std::string name = EnvironmentValue("USER");
@@ -64,3 +66,5 @@ std::string HostProgramDir() {
   if (error || program.empty()) return {};
   return WithTrailingSlash(program.parent_path().string());
 }
+
+}  // namespace mcost::inline platform

@@ -3,6 +3,8 @@
 // the folders.
 #include <string>
 
+namespace mcost::inline platform {
+
 inline constexpr const char* kSystemCodePageVariable = "MCOST_SYSTEM_CODEPAGE";
 
 // The login name of the user the process runs as (its effective user); the
@@ -23,3 +25,5 @@ std::string TempDirectory();
 // The folder of the running program (the host that loaded the plug-in),
 // ending with '/'; empty when it cannot be told.
 std::string HostProgramDir();
+
+}  // namespace mcost::inline platform

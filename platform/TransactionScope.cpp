@@ -6,6 +6,8 @@
 
 #include "platform/KvADOConnection.h"
 
+namespace mcost::inline platform {
+
 void RollbackFailureRecord::RollbackFailed(int level, const std::exception& error) noexcept {
   if (failed_) return;
   failed_ = true;
@@ -82,3 +84,5 @@ bool TransactionScope::RollbackFrom(TKvADOConnection& connection, int level, Tra
   if (report != nullptr) report->RolledBack(level);
   return ok;
 }
+
+}  // namespace mcost::inline platform

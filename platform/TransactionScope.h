@@ -27,6 +27,8 @@
 #include <exception>
 #include <string>
 
+namespace mcost::inline platform {
+
 class TKvADOConnection;
 
 // What a transaction scope tells its owner. RollbackFailed and RolledBack
@@ -121,3 +123,5 @@ class TransactionScope {
   int level_;
   State state_ = State::Pending;
 };
+
+}  // namespace mcost::inline platform

@@ -1,5 +1,7 @@
 #include "platform/Utf16Text.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -99,3 +101,5 @@ std::u16string Utf8ToUtf16(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace mcost::inline platform

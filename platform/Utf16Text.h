@@ -4,5 +4,9 @@
 // broken UTF-8 sequence) becomes U+FFFD.
 #include <string>
 
+namespace mcost::inline platform {
+
 std::string Utf16ToUtf8(const std::u16string& text);
 std::u16string Utf8ToUtf16(const std::string& text);
+
+}  // namespace mcost::inline platform

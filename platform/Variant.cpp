@@ -13,6 +13,8 @@
 #include "platform/OleDate.h"
 #include "platform/VariantArray.h"
 
+namespace mcost::inline platform {
+
 static_assert(sizeof(Variant) <= 40, "result sets hold millions of Variants: keep them small");
 
 namespace {
@@ -26,23 +28,16 @@ Slot SlotOf(VarType t) {
     case VarType::Integer:
     case VarType::Int64:
     case VarType::Byte:
-    case VarType::Currency:
-      return Slot::Int;
+    case VarType::Currency: return Slot::Int;
     case VarType::Single:
     case VarType::Double:
-    case VarType::Date:
-      return Slot::Real;
-    case VarType::Boolean:
-      return Slot::Bool;
-    case VarType::String:
-      return Slot::Str;
-    case VarType::Object:
-      return Slot::Obj;
-    case VarType::Array:
-      return Slot::Arr;
+    case VarType::Date: return Slot::Real;
+    case VarType::Boolean: return Slot::Bool;
+    case VarType::String: return Slot::Str;
+    case VarType::Object: return Slot::Obj;
+    case VarType::Array: return Slot::Arr;
     case VarType::Empty:
-    case VarType::Null:
-      break;
+    case VarType::Null: break;
   }
   return Slot::None;
 }
@@ -173,9 +168,7 @@ void Variant::CopyFrom(const Variant& other) {
     case Slot::Bool: b_ = other.b_; break;
     case Slot::Str: new (&s_) std::string(other.s_); break;
     case Slot::Obj: new (&object_) std::shared_ptr<VariantObject>(other.object_); break;
-    case Slot::Arr:
-      new (&array_) std::unique_ptr<VariantArray>(std::make_unique<VariantArray>(*other.array_));
-      break;
+    case Slot::Arr: new (&array_) std::unique_ptr<VariantArray>(std::make_unique<VariantArray>(*other.array_)); break;
   }
   type_ = other.type_;  // only once the value is in place
 }
@@ -306,10 +299,8 @@ bool Variant::IsNumeric() const {
     case VarType::Byte:
     case VarType::Single:
     case VarType::Double:
-    case VarType::Currency:
-      return true;
-    default:
-      return false;
+    case VarType::Currency: return true;
+    default: return false;
   }
 }
 
@@ -322,9 +313,7 @@ const VariantArray& Variant::ArrayRef() const {
   return *array_;
 }
 
-VariantArray& Variant::ArrayRef() {
-  return const_cast<VariantArray&>(static_cast<const Variant&>(*this).ArrayRef());
-}
+VariantArray& Variant::ArrayRef() { return const_cast<VariantArray&>(static_cast<const Variant&>(*this).ArrayRef()); }
 
 int Variant::DimCount() const { return ArrayRef().DimCount(); }
 int Variant::LowBound(int dim) const { return ArrayRef().LowBound(dim); }
@@ -371,14 +360,12 @@ std::int64_t Variant::WholeNumber(VarType target, std::int64_t min, std::int64_t
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64:
-    case VarType::Byte:
-      return checked(i_);
+    case VarType::Byte: return checked(i_);
     case VarType::Boolean: return b_ ? -1 : 0;
     case VarType::Currency: return checked(CurrencyToWhole(i_));
     case VarType::Single:
     case VarType::Double:
-    case VarType::Date:
-      return fromReal(d_);
+    case VarType::Date: return fromReal(d_);
     case VarType::String: {
       double real = 0;
       if (!ParseNumber(s_, real)) ConversionError(target);
@@ -398,14 +385,12 @@ double Variant::AsDouble() const {
   switch (type_) {
     case VarType::Double:
     case VarType::Single:
-    case VarType::Date:
-      return d_;
+    case VarType::Date: return d_;
     case VarType::Empty: return 0;
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64:
-    case VarType::Byte:
-      return static_cast<double>(i_);
+    case VarType::Byte: return static_cast<double>(i_);
     case VarType::Currency: return static_cast<double>(i_) / kCurrencyScale;
     case VarType::Boolean: return b_ ? -1.0 : 0.0;
     case VarType::String: {
@@ -447,12 +432,10 @@ bool Variant::AsBoolean() const {
     case VarType::Integer:
     case VarType::Int64:
     case VarType::Byte:
-    case VarType::Currency:
-      return i_ != 0;
+    case VarType::Currency: return i_ != 0;
     case VarType::Single:
     case VarType::Double:
-    case VarType::Date:
-      return d_ != 0;
+    case VarType::Date: return d_ != 0;
     case VarType::String: {
       const std::string_view t = TrimSpacesAndTabs(s_);
       if (SameTextIgnoringCase(t, "true")) return true;
@@ -469,13 +452,11 @@ std::string Variant::AsString() const {
   switch (type_) {
     case VarType::String: return s_;
     case VarType::Empty:
-    case VarType::Null:
-      return std::string();
+    case VarType::Null: return std::string();
     case VarType::SmallInt:
     case VarType::Integer:
     case VarType::Int64:
-    case VarType::Byte:
-      return IntegerText(i_);
+    case VarType::Byte: return IntegerText(i_);
     case VarType::Double: return FormatNumber(d_);
     case VarType::Single: return FormatSignificant(d_, 7);  // a float holds 7 digits
     case VarType::Currency: return CurrencyText(i_);
@@ -505,3 +486,5 @@ bool Variant::operator==(const Variant& other) const {
   }
   return false;
 }
+
+}  // namespace mcost::inline platform

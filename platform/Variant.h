@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace mcost::inline platform {
+
 // A failed conversion or a bad array access (the OLE run time's variant and
 // array-bounds errors).
 class EVariantError : public std::runtime_error {
@@ -26,7 +28,7 @@ class EVariantBoundsError : public EVariantError {
 };
 
 enum class VarType {
-  Empty,     // unassigned
+  Empty,  // unassigned
   Null,
   SmallInt,  // 16-bit
   Integer,   // 32-bit
@@ -37,8 +39,8 @@ enum class VarType {
   Currency,  // fixed point, four decimals
   Date,      // OLE date: days since 1899-12-30, the fraction is the time
   Boolean,
-  String,    // UTF-8
-  Object,    // a back-end service object
+  String,  // UTF-8
+  Object,  // a back-end service object
   Array,
 };
 
@@ -66,8 +68,8 @@ class Variant {
   Variant(std::int64_t v);
   // long long where it is not std::int64_t (SQLite's 64-bit integers): Int64.
   template <class T>
-    requires(std::is_same_v<T, long long> && !std::is_same_v<long long, std::int64_t>)
-  Variant(T v) : Variant(static_cast<std::int64_t>(v)) {}
+  requires(std::is_same_v<T, long long> && !std::is_same_v<long long, std::int64_t>) Variant(T v)
+      : Variant(static_cast<std::int64_t>(v)) {}
   Variant(double v);
   Variant(bool v);
   Variant(const char* v);  // a null pointer gives the empty text
@@ -102,9 +104,9 @@ class Variant {
   // Array shape; all raise EVariantError on a value that is no array, and
   // EVariantBoundsError for a dimension outside 1..DimCount().
   int DimCount() const;
-  int LowBound(int dim = 1) const;   // dim counts from 1
+  int LowBound(int dim = 1) const;  // dim counts from 1
   int HighBound(int dim = 1) const;
-  int ElementCount() const;          // of a one-dimensional array (EVariantError for 2-D)
+  int ElementCount() const;  // of a one-dimensional array (EVariantError for 2-D)
 
   // Elements; raise EVariantBoundsError outside the bounds, EVariantError
   // when this is not an array of that many dimensions.
@@ -130,7 +132,7 @@ class Variant {
   // "YYYY-MM-DD[ hh:nn:ss[.zzz]]", "YYYY/MM/DD ..." or "YYYYMMDD"
   // (see ParseDateText). A value outside the years 1..9999 raises.
   double AsDate() const;
-  bool AsBoolean() const;   // numbers: non-zero; texts "True"/"False" or numbers
+  bool AsBoolean() const;                           // numbers: non-zero; texts "True"/"False" or numbers
   std::shared_ptr<VariantObject> AsObject() const;  // raises unless an Object
 
   // Same type and value (arrays: the same bounds, element by element;
@@ -174,3 +176,5 @@ std::string FormatNumber(double v);
 // either side of the point may be empty but not both. A value beyond the
 // range of a double is refused; one too small for it reads as 0.
 bool ParseNumber(const std::string& text, double& out);
+
+}  // namespace mcost::inline platform

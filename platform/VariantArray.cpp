@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
+namespace mcost::inline platform {
+
 namespace {
 
-std::string BoundsText(int low, int high) {
-  return std::to_string(low) + ".." + std::to_string(high);
-}
+std::string BoundsText(int low, int high) { return std::to_string(low) + ".." + std::to_string(high); }
 
 // The number of elements between two bounds; high = low - 1 is an empty
 // dimension, anything lower is an error.
@@ -26,8 +26,7 @@ VariantArray::VariantArray(int low, int high) : dims_(1), low_{low, 0}, high_{hi
   items_.resize(Extent(low, high));
 }
 
-VariantArray::VariantArray(int low1, int high1, int low2, int high2)
-    : dims_(2), low_{low1, low2}, high_{high1, high2} {
+VariantArray::VariantArray(int low1, int high1, int low2, int high2) : dims_(2), low_{low1, low2}, high_{high1, high2} {
   const std::size_t n1 = Extent(low1, high1);
   const std::size_t n2 = Extent(low2, high2);
   if (n1 != 0 && n2 > items_.max_size() / n1) {
@@ -63,7 +62,8 @@ int VariantArray::HighBound(int dim) const {
 }
 
 int VariantArray::ElementCount() const {
-  if (dims_ != 1) throw EVariantError("ElementCount of a two-dimensional array: give LowBound and HighBound per dimension");
+  if (dims_ != 1)
+    throw EVariantError("ElementCount of a two-dimensional array: give LowBound and HighBound per dimension");
   return static_cast<int>(items_.size());
 }
 
@@ -84,8 +84,8 @@ std::size_t VariantArray::Offset(int i, int j) const {
     throw EVariantError("Element " + where() + " of a one-dimensional array: give one index");
   }
   if (i < low_[0] || i > high_[0] || j < low_[1] || j > high_[1]) {
-    throw EVariantBoundsError("Array index " + where() + " out of bounds [" + BoundsText(low_[0], high_[0]) +
-                              ", " + BoundsText(low_[1], high_[1]) + "]");
+    throw EVariantBoundsError("Array index " + where() + " out of bounds [" + BoundsText(low_[0], high_[0]) + ", " +
+                              BoundsText(low_[1], high_[1]) + "]");
   }
   const std::size_t n1 = static_cast<std::size_t>(static_cast<long long>(high_[0]) - low_[0] + 1);
   return static_cast<std::size_t>(static_cast<long long>(i) - low_[0]) +
@@ -99,3 +99,5 @@ bool VariantArray::operator==(const VariantArray& other) const {
   }
   return items_ == other.items_;
 }
+
+}  // namespace mcost::inline platform

@@ -8,6 +8,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline platform {
+
 class VariantArray {
  public:
   VariantArray(int low, int high);
@@ -36,3 +38,5 @@ class VariantArray {
   std::size_t Offset(int i, int j) const;
   void CheckDim(int dim) const;
 };
+
+}  // namespace mcost::inline platform

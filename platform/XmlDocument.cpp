@@ -15,6 +15,8 @@
 #include "platform/AsciiText.h"
 #include "platform/FileNameCase.h"
 
+namespace mcost::inline platform {
+
 namespace {
 
 #if LIBXML_VERSION >= 21200
@@ -238,3 +240,5 @@ void LoadXMLText(const std::string& text, TXmlDocument& document) {
   document = TXmlDocument();
   document.LoadXML(text);
 }
+
+}  // namespace mcost::inline platform

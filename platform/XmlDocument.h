@@ -18,6 +18,8 @@
 
 #include "platform/XmlNode.h"
 
+namespace mcost::inline platform {
+
 // The outcome of the last load. ErrorCode 0 means the document loaded; any
 // other value is libxml2's error number (XML_IO_LOAD_ERROR when the file
 // could not be read). Reason is a sentence for the user: the parser's message
@@ -25,9 +27,9 @@
 struct TXmlParseError {
   long ErrorCode = 0;
   std::string Reason;
-  std::string Url;   // the file as it was read; empty for a text
-  int Line = 0;      // 1-based; 0 when unknown
-  int LinePos = 0;   // 1-based column; 0 when unknown
+  std::string Url;  // the file as it was read; empty for a text
+  int Line = 0;     // 1-based; 0 when unknown
+  int LinePos = 0;  // 1-based column; 0 when unknown
 };
 
 class TXmlDocument {
@@ -63,3 +65,5 @@ using IXMLDOMDocument = TXmlDocument;
 // The outcome is in document.ParseError(): callers check it, or find no nodes.
 void LoadXMLFile(const std::string& fileName, TXmlDocument& document);
 void LoadXMLText(const std::string& text, TXmlDocument& document);
+
+}  // namespace mcost::inline platform

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace mcost::inline platform {
+
 namespace {
 
 std::string_view NameOf(const xmlChar* name) {
@@ -126,8 +128,7 @@ std::string TXmlNode::NodeName() const {
 
 std::string TXmlNode::Text() const {
   if (node_ == nullptr) return {};
-  std::unique_ptr<xmlChar, void (*)(xmlChar*)> content(xmlNodeGetContent(node_),
-                                                        [](xmlChar* p) { xmlFree(p); });
+  std::unique_ptr<xmlChar, void (*)(xmlChar*)> content(xmlNodeGetContent(node_), [](xmlChar* p) { xmlFree(p); });
   return content ? std::string(NameOf(content.get())) : std::string();
 }
 
@@ -170,3 +171,5 @@ TXmlNode TXmlNode::SelectSingleNode(std::string_view xpath) const {
   xmlNode* found = FindFirst(reinterpret_cast<xmlNode*>(doc_.get()), element, attribute);
   return found == nullptr ? TXmlNode() : TXmlNode(doc_, found);
 }
+
+}  // namespace mcost::inline platform

@@ -17,6 +17,8 @@
 struct _xmlDoc;
 struct _xmlNode;
 
+namespace mcost::inline platform {
+
 // The DOM's node type numbers.
 enum TXmlNodeType {
   NODE_INVALID = 0,
@@ -82,3 +84,5 @@ class TXmlNode {
 
 // The DOM interface name the language routines were written against.
 using IXMLDOMNode = TXmlNode;
+
+}  // namespace mcost::inline platform

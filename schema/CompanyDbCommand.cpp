@@ -1,9 +1,9 @@
 #include "schema/CompanyDbCommand.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
@@ -14,6 +14,8 @@
 #include "schema/CompanySchema.h"
 #include "schema/SystemSettings.h"
 #include "schema/TextTable.h"
+
+namespace mcost::inline schema {
 
 namespace fs = std::filesystem;
 
@@ -250,8 +252,7 @@ int RunCompanyDbCommand(const std::vector<std::string>& args, std::ostream& out,
   return RunCompanyDbCommand(args, nothing, out, err);
 }
 
-int RunCompanyDbCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                        std::ostream& err) {
+int RunCompanyDbCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   try {
     if (args.empty()) throw UsageError("no command given");
     const std::string& command = args[0];
@@ -276,3 +277,5 @@ int RunCompanyDbCommand(const std::vector<std::string>& args, std::istream& in, 
     return kCompanyDbFailed;
   }
 }
+
+}  // namespace mcost::inline schema

@@ -8,6 +8,8 @@
 #include "schema/CompanySchema.h"
 #include "schema/TextTable.h"
 
+namespace mcost::inline schema {
+
 namespace {
 
 struct Param {
@@ -83,9 +85,9 @@ void ShowCompanyDatabase(TKvADOConnection& connection, std::ostream& out) {
                      "SELECT MB001, MB002, MB004, MB442, MB019, MB109, MB072, MB064, MB065 FROM INVMB ORDER BY MB001",
                      {"item", "name", "unit", "kind", "costed", "filter", "conv. unit", "quantity", "cost"}));
 
-  Section(out, "Warehouses (CMSMC)",
-          QueryTable(connection, "SELECT MC001, MC002, MC004 FROM CMSMC ORDER BY MC001",
-                     {"warehouse", "name", "costed"}));
+  Section(
+      out, "Warehouses (CMSMC)",
+      QueryTable(connection, "SELECT MC001, MC002, MC004 FROM CMSMC ORDER BY MC001", {"warehouse", "name", "costed"}));
 
   const std::string month = LatestLedgerMonth(connection);
   if (month.empty()) {
@@ -96,15 +98,17 @@ void ShowCompanyDatabase(TKvADOConnection& connection, std::ostream& out) {
                        "SELECT LA004, LA006, LA007, LA008, LA005, LA001, LA009, LA016, LA011, LA012, LA013, "
                        "LA014, LA015 FROM INVLA WHERE LA004 > :YM00 AND LA004 < :YM32 "
                        "ORDER BY LA004, LA022, LA006, LA007, LA008, LA005",
-                       {"date", "type", "number", "line", "dir", "item", "warehouse", "lot", "quantity",
-                        "unit cost", "amount", "LA014", "LA015"},
+                       {"date", "type", "number", "line", "dir", "item", "warehouse", "lot", "quantity", "unit cost",
+                        "amount", "LA014", "LA015"},
                        {{"YM00", month + "00"}, {"YM32", month + "32"}}));
   }
 
-  Section(out, "Monthly item costs (INVLB)",
-          QueryTable(connection,
-                     "SELECT LB001, LB002, LB003, LB004, LB010, LB011, LB012, LB013, LB014 FROM INVLB "
-                     "ORDER BY LB002, LB001",
-                     {"item", "month", "open qty", "open amount", "unit cost", "kind 1", "kind 2", "kind 4",
-                      "kind 3"}));
+  Section(
+      out, "Monthly item costs (INVLB)",
+      QueryTable(connection,
+                 "SELECT LB001, LB002, LB003, LB004, LB010, LB011, LB012, LB013, LB014 FROM INVLB "
+                 "ORDER BY LB002, LB001",
+                 {"item", "month", "open qty", "open amount", "unit cost", "kind 1", "kind 2", "kind 4", "kind 3"}));
 }
+
+}  // namespace mcost::inline schema

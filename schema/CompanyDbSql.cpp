@@ -12,6 +12,8 @@
 #include "schema/CompanySchema.h"
 #include "schema/TextTable.h"
 
+namespace mcost::inline schema {
+
 namespace {
 
 struct Statement {
@@ -49,16 +51,14 @@ bool IsQuery(const std::string& text) {
 std::string Cell(const Variant& value) {
   switch (value.Type()) {
     case VarType::Null:
-    case VarType::Empty:
-      return "NULL";
+    case VarType::Empty: return "NULL";
     case VarType::Single:
     case VarType::Double: {
       char text[32];
       const auto result = std::to_chars(text, text + sizeof text, value.AsDouble());
       return std::string(text, result.ptr);
     }
-    default:
-      return value.AsString();
+    default: return value.AsString();
   }
 }
 
@@ -149,3 +149,5 @@ int RunCompanyDbSql(const std::string& file, const std::vector<std::string>& sta
   }
   return failed == 0 ? kCompanyDbOk : kCompanyDbFailed;
 }
+
+}  // namespace mcost::inline schema

@@ -18,9 +18,13 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline schema {
+
 // statement: none (the lines of `in`, each run as it is read) or one.
 // Returns the command's exit code. A FILE that cannot be opened (none
 // there) is reported on err; one that is not a company database raises
 // EDatabaseError naming it, before anything is read from `in`.
 int RunCompanyDbSql(const std::string& file, const std::vector<std::string>& statement, std::istream& in,
                     std::ostream& out, std::ostream& err);
+
+}  // namespace mcost::inline schema

@@ -9,6 +9,8 @@
 #include "platform/KvADOConnection.h"
 #include "schema/SqlScript.h"
 
+namespace mcost::inline schema {
+
 namespace {
 
 std::vector<SqlScriptStatement> StatementsOf(const SchemaFile& file) {
@@ -23,9 +25,7 @@ std::vector<SqlScriptStatement> StatementsOf(const SchemaFile& file) {
 // that made it necessary.
 class TransactionGuard {
  public:
-  explicit TransactionGuard(TKvADOConnection& connection) : connection_(connection) {
-    connection_.StartTransaction();
-  }
+  explicit TransactionGuard(TKvADOConnection& connection) : connection_(connection) { connection_.StartTransaction(); }
   ~TransactionGuard() {
     if (open_) {
       try {
@@ -90,8 +90,8 @@ void CreateCompanyDatabase(const std::string& path, const std::vector<SchemaFile
   } catch (const std::exception& e) {
     RemoveDatabaseFiles(path);
     const auto* dbError = dynamic_cast<const EDatabaseError*>(&e);
-    throw EDatabaseError("Cannot create the company database '" + path + "': " +
-                             (dbError ? dbError->EngineMessage() : std::string(e.what())),
+    throw EDatabaseError("Cannot create the company database '" + path +
+                             "': " + (dbError ? dbError->EngineMessage() : std::string(e.what())),
                          dbError ? dbError->Statement() : std::string());
   }
 }
@@ -140,3 +140,5 @@ void RemoveDatabaseFiles(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
+
+}  // namespace mcost::inline schema

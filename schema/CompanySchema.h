@@ -6,7 +6,11 @@
 
 #include "schema/CompanySchemaText.h"
 
+namespace mcost::inline platform {
 class TKvADOConnection;
+}  // namespace mcost::inline platform
+
+namespace mcost::inline schema {
 
 // Makes a new company database file at path with every schema file run in
 // file-name order inside one transaction. The file carries the company
@@ -42,3 +46,5 @@ std::string CompanyReadOnlyConnectionString(const std::string& path);
 // Removes a database file with the files its engine keeps beside it while
 // it is open (write-ahead log, shared memory, rollback journal).
 void RemoveDatabaseFiles(const std::string& path);
+
+}  // namespace mcost::inline schema

@@ -2,6 +2,8 @@
 // The SQL files of schema/ and schema/demo/, compiled in (see EmbedSql.cmake).
 #include <vector>
 
+namespace mcost::inline schema {
+
 struct SchemaFile {
   const char* name;  // file name, e.g. "10_inventory_ledger.sql"
   const char* text;  // its statements, MS SQL Server text separated by ";"
@@ -14,3 +16,5 @@ const std::vector<SchemaFile>& CompanySchemaFiles();
 // The demo company's files (schema/demo/) in file-name order: run on a new
 // company database they fill it with the demo company.
 const std::vector<SchemaFile>& CompanyDemoFiles();
+
+}  // namespace mcost::inline schema

@@ -4,6 +4,8 @@
 
 #include "platform/AsciiText.h"
 
+namespace mcost::inline schema {
+
 namespace {
 
 class Splitter {
@@ -109,3 +111,5 @@ class Splitter {
 }  // namespace
 
 std::vector<SqlScriptStatement> SplitSqlScript(const std::string& text) { return Splitter(text).Run(); }
+
+}  // namespace mcost::inline schema

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline schema {
+
 struct SqlScriptStatement {
   std::string text;  // the statement without its ';', comments removed, trimmed
   int line = 0;      // the script line (from 1) where the statement starts
@@ -15,3 +17,5 @@ struct SqlScriptStatement {
 // statements left blank are skipped. An unterminated literal, identifier or
 // comment raises std::invalid_argument naming the line it starts on.
 std::vector<SqlScriptStatement> SplitSqlScript(const std::string& text);
+
+}  // namespace mcost::inline schema

@@ -6,6 +6,8 @@
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline schema {
+
 namespace {
 
 void CheckText(const char* what, const std::string& text, std::size_t max) {
@@ -92,3 +94,5 @@ SettingChange SetSystemSetting(TKvADOConnection& connection, const std::string& 
   query.ExecSQL();
   return change;
 }
+
+}  // namespace mcost::inline schema

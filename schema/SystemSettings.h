@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline platform {
 class TKvADOConnection;
+}  // namespace mcost::inline platform
+
+namespace mcost::inline schema {
 
 struct SystemSetting {
   std::string company;
@@ -27,9 +31,9 @@ std::vector<SystemSetting> ListSystemSettings(TKvADOConnection& connection, cons
 
 // What SetSystemSetting did.
 struct SettingChange {
-  std::string name;       // as stored (an existing row keeps its spelling)
-  bool added = false;     // a new row; otherwise an existing one was changed
-  std::string oldValue;   // of an existing row
+  std::string name;      // as stored (an existing row keeps its spelling)
+  bool added = false;    // a new row; otherwise an existing one was changed
+  std::string oldValue;  // of an existing row
 };
 
 // Sets the value of setting name of company (both without the blanks around
@@ -46,3 +50,5 @@ SettingChange SetSystemSetting(TKvADOConnection& connection, const std::string& 
 
 // The number of characters of a UTF-8 text.
 std::size_t Utf8Length(const std::string& text);
+
+}  // namespace mcost::inline schema

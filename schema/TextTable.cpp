@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace mcost::inline schema {
+
 namespace {
 
 bool IsWide(char32_t c) {
@@ -90,3 +92,5 @@ std::string TextTable::Render() const {
   for (const auto& row : rows_) renderLine(row);
   return out;
 }
+
+}  // namespace mcost::inline schema

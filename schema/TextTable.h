@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline schema {
+
 class TextTable {
  public:
   explicit TextTable(std::vector<std::string> headings);
@@ -30,3 +32,5 @@ class TextTable {
 // The columns a UTF-8 text takes on a terminal: East Asian wide and
 // full-width characters count two, combining marks none, others one.
 std::size_t DisplayWidth(const std::string& utf8);
+
+}  // namespace mcost::inline schema

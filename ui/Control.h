@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "ui/Font.h"
 
+namespace mcost::inline ui {
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner) : TComponent(owner) {}
@@ -25,3 +27,5 @@ class TControl : public TComponent {
   int Height = 0;
   bool Visible = true;
 };
+
+}  // namespace mcost::inline ui

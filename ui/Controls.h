@@ -4,6 +4,8 @@
 
 #include "ui/Control.h"
 
+namespace mcost::inline ui {
+
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner) : TControl(owner) {}
@@ -24,3 +26,5 @@ class TBevel : public TControl {
   TBevelShape Shape = TBevelShape::bsBox;
   TBevelStyle Style = TBevelStyle::bsLowered;
 };
+
+}  // namespace mcost::inline ui

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace mcost::inline ui {
+
 // A colour as the stored forms hold it: 0x00BBGGRR for a plain colour, or a
 // system colour (0xFF000000 | the system colour index).
 using TColor = std::int32_t;
@@ -31,3 +33,5 @@ struct TFont {
 
   bool operator==(const TFont&) const = default;
 };
+
+}  // namespace mcost::inline ui

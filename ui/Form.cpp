@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+namespace mcost::inline ui {
+
 void TForm::Show() {
   if (visible_) return;
   visible_ = true;
@@ -22,3 +24,5 @@ void TForm::DoShow() {
 void TForm::DoDestroy() {
   if (OnDestroy) OnDestroy(this);
 }
+
+}  // namespace mcost::inline ui

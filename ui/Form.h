@@ -16,6 +16,8 @@
 #include "platform/Component.h"
 #include "ui/Font.h"
 
+namespace mcost::inline ui {
+
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
@@ -70,3 +72,5 @@ class TForm : public TComponent {
  private:
   bool visible_ = false;
 };
+
+}  // namespace mcost::inline ui

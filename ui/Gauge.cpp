@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace mcost::inline ui {
+
 namespace {
 
 std::string GaugeName(const TGauge& gauge) {
@@ -14,8 +16,7 @@ void TGauge::SetMinValue(int value) {
   if (value == minValue_) return;
   if (value > maxValue_) {
     throw EInvalidOperation(GaugeName(*this) + " cannot take the minimum " + std::to_string(value) +
-                            ": it is above its maximum " + std::to_string(maxValue_) +
-                            " (set the maximum first)");
+                            ": it is above its maximum " + std::to_string(maxValue_) + " (set the maximum first)");
   }
   minValue_ = value;
   if (progress_ < value) progress_ = value;
@@ -25,8 +26,7 @@ void TGauge::SetMaxValue(int value) {
   if (value == maxValue_) return;
   if (value < minValue_) {
     throw EInvalidOperation(GaugeName(*this) + " cannot take the maximum " + std::to_string(value) +
-                            ": it is below its minimum " + std::to_string(minValue_) +
-                            " (set the minimum first)");
+                            ": it is below its minimum " + std::to_string(minValue_) + " (set the minimum first)");
   }
   maxValue_ = value;
   if (progress_ > value) progress_ = value;
@@ -50,3 +50,5 @@ int TGauge::PercentDone() const {
   if (range <= 0) return 0;
   return static_cast<int>((static_cast<long long>(progress_) - minValue_) * 100 / range);
 }
+
+}  // namespace mcost::inline ui

@@ -10,6 +10,8 @@
 
 #include "ui/Control.h"
 
+namespace mcost::inline ui {
+
 // An operation that a control refuses in its present state.
 class EInvalidOperation : public std::runtime_error {
  public:
@@ -41,3 +43,5 @@ class TGauge : public TControl {
   int maxValue_ = 100;
   int progress_ = 0;
 };
+
+}  // namespace mcost::inline ui

@@ -4,9 +4,11 @@
 #include <system_error>
 
 #include "common/TressimerIni.h"
-#include "ui/Control.h"
 #include "platform/FileNameCase.h"
 #include "platform/XmlDocument.h"
+#include "ui/Control.h"
+
+namespace mcost::inline ui {
 
 namespace {
 
@@ -111,3 +113,5 @@ void TKVForm::GetLangText(const std::string& fileName, const std::string& key, c
   if (convertDefault) ConvertValueText(defaultText);
   GetLangMsg(LangDesignType(), fileName, key, defaultText, text);
 }
+
+}  // namespace mcost::inline ui

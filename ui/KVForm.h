@@ -26,6 +26,8 @@
 #include "ui/Form.h"
 #include "ui/LanguageFile.h"
 
+namespace mcost::inline ui {
+
 // A language file that exists but cannot be loaded.
 class ELanguageFileError : public std::runtime_error {
  public:
@@ -59,8 +61,8 @@ class TKVForm : public TForm {
   // extension) of the client installation, or def (first converted with the
   // converter's own kind when convertDefault is set). A text found in the file
   // is taken as it stands.
-  void GetLangText(const std::string& fileName, const std::string& key, const std::string& def,
-                   bool convertDefault, std::string& text) const;
+  void GetLangText(const std::string& fileName, const std::string& key, const std::string& def, bool convertDefault,
+                   std::string& text) const;
 
   // The converter's user-interface code page ("936", "950", "437", ...) and
   // its conversion kind (0, 2 or 4).
@@ -107,3 +109,5 @@ class TKVForm : public TForm {
   bool textsConverted_ = false;
   bool translateOnShow_ = false;
 };
+
+}  // namespace mcost::inline ui

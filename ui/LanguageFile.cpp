@@ -10,6 +10,8 @@
 #include "common/TressimerIni.h"
 #include "platform/FileNameCase.h"
 
+namespace mcost::inline ui {
+
 namespace {
 
 struct LangCode {
@@ -24,8 +26,7 @@ std::string LangFolderOf(const TTressimerIni& profile) {
   std::string code;
   CodePageToLangCode(profile.UICodePage, code);
   if (code.empty()) return {};
-  std::string folder =
-      ResolvePathIgnoringCase(profile.BasePath, std::string(kLangFolderName) + "/" + code + "/");
+  std::string folder = ResolvePathIgnoringCase(profile.BasePath, std::string(kLangFolderName) + "/" + code + "/");
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return {};
   return folder;
@@ -35,8 +36,8 @@ void Alert(const std::string& text) { WriteAlertLog(kLangAlertLogName, text); }
 
 }  // namespace
 
-void GetLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId,
-                const std::string& def, std::string& text) {
+void GetLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId, const std::string& def,
+                std::string& text) {
   std::string folder;
   GetLangFolder(designType, folder);
   ReadLangMsg(folder + fileName + kLangFileExtension, msgId, def, text);
@@ -70,8 +71,7 @@ void CodePageToLangCode(const std::string& codePage, std::string& code) {
   code.clear();
 }
 
-void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def,
-                 std::string& text) {
+void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def, std::string& text) {
   // text may be the same string as def or msgId: it is written last.
   std::string message;
   bool found = false;
@@ -81,8 +81,7 @@ void ReadLangMsg(const std::string& fileName, const std::string& msgId, const st
     try {
       if (!IsXmlName(msgId)) {
         // The key would become part of a search path: nothing is searched for a key that is not a name.
-        Alert("The message key \"" + msgId + "\" is not an XML name; its default text is used instead of " +
-              path);
+        Alert("The message key \"" + msgId + "\" is not an XML name; its default text is used instead of " + path);
       } else {
         TXmlDocument document;
         LoadXMLFile(path, document);
@@ -90,8 +89,7 @@ void ReadLangMsg(const std::string& fileName, const std::string& msgId, const st
           Alert("The language file " + path + " cannot be used, so the message " + msgId +
                 " takes its default text: " + document.ParseError().Reason);
         } else {
-          const TXmlNode node =
-              document.DocumentElement().SelectSingleNode("//" + msgId + "/@" + kLangMsgAttribute);
+          const TXmlNode node = document.DocumentElement().SelectSingleNode("//" + msgId + "/@" + kLangMsgAttribute);
           if (node) {
             GetAttributeText(node, message);
             found = true;
@@ -139,3 +137,5 @@ void GetToken(const std::string& s, const std::string& delimiter, int index, std
   // s may be the same string as token: the piece is copied before token changes.
   token = found ? std::string(piece) : std::string();
 }
+
+}  // namespace mcost::inline ui

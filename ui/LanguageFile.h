@@ -19,6 +19,8 @@
 
 #include "platform/XmlDocument.h"
 
+namespace mcost::inline ui {
+
 enum TDesignType { dtClient = 0, dtServer = 1 };
 
 inline constexpr const char* kLangFolderName = "MultiLanguage";
@@ -32,8 +34,8 @@ inline constexpr const char* kLangAlertLogName = "LanguageFile";
 // extension) in the language of the designType's profile; def when there is
 // no such file, message or attribute. Any value other than dtClient counts as
 // dtServer. Never raises for a missing, unreadable or malformed file.
-void GetLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId,
-                const std::string& def, std::string& text);
+void GetLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId, const std::string& def,
+                std::string& text);
 
 // Folder := the language folder of the designType's profile, ending with '/',
 // or empty.
@@ -51,8 +53,7 @@ void CodePageToLangCode(const std::string& codePage, std::string& code);
 // a plain XML name gives def without anything being searched. A file that
 // exists but cannot be used, and such a msgId, are written to the alert log
 // kLangAlertLogName.
-void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def,
-                 std::string& text);
+void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def, std::string& text);
 
 // Text := the node's text when it is an attribute, else empty.
 void GetAttributeText(const TXmlNode& node, std::string& text);
@@ -62,3 +63,5 @@ void GetAttributeText(const TXmlNode& node, std::string& text);
 // (or an empty delimiter) is its own only piece. "a,b,c" at "," gives "c" as
 // piece 3 and "" as piece 4; "Caption" at "_" gives "Caption" as piece 1.
 void GetToken(const std::string& s, const std::string& delimiter, int index, std::string& token);
+
+}  // namespace mcost::inline ui

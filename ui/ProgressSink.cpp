@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace mcost::inline ui {
+
 TProgressEvent TProgressEvent::MakeStarted(std::string caption, std::string label, int min, int max) {
   TProgressEvent event;
   event.kind = Kind::Started;
@@ -28,15 +30,12 @@ TProgressEvent TProgressEvent::MakeStatus(std::string status) {
 
 std::string ToString(const TProgressEvent& event) {
   switch (event.kind) {
-    case TProgressEvent::Kind::Shown:
-      return "shown";
+    case TProgressEvent::Kind::Shown: return "shown";
     case TProgressEvent::Kind::Started:
       return "started(" + event.caption + ", " + event.label + ", " + std::to_string(event.min) + ".." +
              std::to_string(event.max) + ")";
-    case TProgressEvent::Kind::Stepped:
-      return "stepped(" + std::to_string(event.progress) + ")";
-    case TProgressEvent::Kind::Status:
-      return "status(" + event.status + ")";
+    case TProgressEvent::Kind::Stepped: return "stepped(" + std::to_string(event.progress) + ")";
+    case TProgressEvent::Kind::Status: return "status(" + event.status + ")";
   }
   return "unknown event";
 }
@@ -52,3 +51,5 @@ void TRecordingProgressSink::Stepped(int progress) { events_.push_back(TProgress
 void TRecordingProgressSink::StatusChanged(const std::string& status) {
   events_.push_back(TProgressEvent::MakeStatus(status));
 }
+
+}  // namespace mcost::inline ui

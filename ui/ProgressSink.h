@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline ui {
+
 class TProgressSink {
  public:
   virtual ~TProgressSink() = default;
@@ -53,3 +55,5 @@ class TRecordingProgressSink : public TProgressSink {
  private:
   std::vector<TProgressEvent> events_;
 };
+
+}  // namespace mcost::inline ui

@@ -5,6 +5,8 @@
 #include "platform/AsciiText.h"
 #include "ui/TerminalProgressSink.h"
 
+namespace mcost::inline ui {
+
 namespace {
 
 struct KindTexts {
@@ -137,3 +139,5 @@ void TfrmStatus::DoShow() {
   Sink().Shown();
   TKVForm::DoShow();
 }
+
+}  // namespace mcost::inline ui

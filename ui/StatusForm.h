@@ -20,6 +20,8 @@
 #include "ui/KVForm.h"
 #include "ui/ProgressSink.h"
 
+namespace mcost::inline ui {
+
 class TTerminalProgressSink;
 
 // The language file of the window's texts (the keys CaptionB, LblB, ...).
@@ -80,3 +82,5 @@ class TfrmStatus : public TKVForm {
   TProgressSink* sink_;
   std::string statusText_;
 };
+
+}  // namespace mcost::inline ui

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace mcost::inline ui {
+
 TTerminalProgressSink::~TTerminalProgressSink() {
   if (lineOpen_) Write("\n");
 }
@@ -82,3 +84,5 @@ void TTerminalProgressSink::Write(std::string_view bytes) const {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
+
+}  // namespace mcost::inline ui

@@ -19,6 +19,8 @@
 
 #include "ui/ProgressSink.h"
 
+namespace mcost::inline ui {
+
 class TTerminalProgressSink : public TProgressSink {
  public:
   static constexpr std::chrono::milliseconds kMinRedrawInterval{200};
@@ -50,3 +52,5 @@ class TTerminalProgressSink : public TProgressSink {
   int lastProgress_ = 0;
   std::chrono::steady_clock::time_point lastDraw_{};
 };
+
+}  // namespace mcost::inline ui

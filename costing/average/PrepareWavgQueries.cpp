@@ -2,10 +2,12 @@
 // the run kind, each on a query of its own.
 #include <string>
 
+#include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/average/WeightedAverage.h"
 #include "costing/average/WeightedAverageStatements.h"
-#include "common/TextRoutines.h"
+
+namespace mcost::inline costing {
 
 void TWeightedAverage::Prepare() {
   const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
@@ -34,3 +36,5 @@ void TWeightedAverage::Prepare() {
   preparedFor_ = key;
   monthOnly_ = monthOnly;
 }
+
+}  // namespace mcost::inline costing

@@ -27,6 +27,8 @@
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TWeightedAverage {
@@ -74,3 +76,5 @@ class TWeightedAverage {
   // Whether the statements are set for range mode "1" (that month only).
   bool monthOnly_ = false;
 };
+
+}  // namespace mcost::inline costing

@@ -14,12 +14,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/average/WeightedAverage.h"
-#include "common/NumberRoutines.h"
-#include "common/TextRoutines.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -78,8 +80,7 @@ void TWeightedAverage::CostItem() {
   const TKvADOField& md004 = main.FieldByName("MD004");
   const double ratio3 = FloatOrZero(md003);
   const double ratio4 = FloatOrZero(md004);
-  const bool convert =
-      AverageConvertsQuantity(dm_.QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
+  const bool convert = AverageConvertsQuantity(dm_.QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
   const bool noMonthRow = main.FieldByName("LB001").IsNull();
 
   // Step 2-5-1: the receipts of the month and the quantity they make with
@@ -171,8 +172,7 @@ void TWeightedAverage::CostItem() {
 
   // Step 2-7: the month row.
   if (tracing) dm_.WriteTrace("  2-7");
-  RunStep(dm_, *monthCount_, Variant::ArrayOf({Variant(item), Variant(receiptBound)}), item,
-          "2-7 (ledger line count)");
+  RunStep(dm_, *monthCount_, Variant::ArrayOf({Variant(item), Variant(receiptBound)}), item, "2-7 (ledger line count)");
   const bool hasLines = monthCount_->FieldByName("REC").AsInteger() > 0;
   monthCount_->Close();
   if (noMonthRow) {
@@ -184,8 +184,10 @@ void TWeightedAverage::CostItem() {
     }
   } else {
     RunStep(dm_, *monthUpdate_,
-            Variant::ArrayOf({Variant(unitCost), Variant(unit[0]), Variant(unit[1]), Variant(unit[2]),
-                              Variant(unit[3]), Variant(item), Variant(period)}),
+            Variant::ArrayOf({Variant(unitCost), Variant(unit[0]), Variant(unit[1]), Variant(unit[2]), Variant(unit[3]),
+                              Variant(item), Variant(period)}),
             item, "2-7 (month row update)");
   }
 }
+
+}  // namespace mcost::inline costing

@@ -3,6 +3,8 @@
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 
+namespace mcost::inline costing {
+
 const char* const kWavgReceiptsMsSql =
     "SELECT COSTA=ISNULL(SUM(LA017*LA005),0), COSTB=ISNULL(SUM(LA018*LA005),0), "
     "COSTC=ISNULL(SUM(LA019*LA005),0), COSTD=ISNULL(SUM(LA020*LA005),0), "
@@ -70,8 +72,9 @@ std::string WavgIssueUpdateSql(bool converted, bool oracle, bool monthOnly) {
     if (i > 0) sql += "+";
     sql += IssueTerm(converted, oracle, std::string(terms[i]) + terms[i]);
   }
-  sql += " WHERE LA001=:LA001 AND LA009 IN (SELECT MC001 FROM $$CMSMC CMSMC WHERE MC004='1')"
-         " AND (LA015='N' OR LA015='r')";
+  sql +=
+      " WHERE LA001=:LA001 AND LA009 IN (SELECT MC001 FROM $$CMSMC CMSMC WHERE MC004='1')"
+      " AND (LA015='N' OR LA015='r')";
   if (oracle) {
     sql += monthOnly ? " AND NVL(SUBSTR(LA004,1,6),CHR(3))=:LA004 " : " AND NVL(SUBSTR(LA004,1,6),CHR(3))>=:LA004 ";
   } else {
@@ -79,3 +82,5 @@ std::string WavgIssueUpdateSql(bool converted, bool oracle, bool monthOnly) {
   }
   return sql;
 }
+
+}  // namespace mcost::inline costing

@@ -6,6 +6,8 @@
 // issue update's builder (memory only).
 #include <string>
 
+namespace mcost::inline costing {
+
 // The receipts of the month in costed warehouses: the element amounts
 // COSTA..COSTD and the quantity split into its whole units (LA011A) and the
 // rest (LA011B). Parameters :LA001, :LA004 (the month "YYYYMM%", Oracle
@@ -39,3 +41,5 @@ extern const char* const kWavgMonthUpdate;
 // term (LA017..LA020, then the four terms of LA013) its ratio pair
 // (converted only), unit cost and decimals, then :LA001 and :LA004.
 std::string WavgIssueUpdateSql(bool converted, bool oracle, bool monthOnly);
+
+}  // namespace mcost::inline costing

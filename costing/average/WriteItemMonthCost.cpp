@@ -9,6 +9,8 @@
 #include "costing/TdmMCOST7.h"
 #include "costing/average/WeightedAverage.h"
 
+namespace mcost::inline costing {
+
 void TdmMCOST7::WriteItemMonthCost(const Variant& costs) { WeightedAverage().WriteItemMonthCost(costs); }
 
 void TWeightedAverage::WriteItemMonthCost(const Variant& costs) {
@@ -76,3 +78,5 @@ void TWeightedAverage::WriteItemMonthCost(const Variant& costs) {
         "month row insert");
   }
 }
+
+}  // namespace mcost::inline costing

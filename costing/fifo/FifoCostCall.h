@@ -21,6 +21,8 @@
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 class TQueryAssemble;
 
@@ -32,10 +34,10 @@ class TQueryAssemble;
 // transaction of its own on dm.dbBatch.
 void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& flagA,
                       const std::string& lot, const std::string& flagB, const std::string& sys024,
-                      const std::string& sys162, const std::string& priceDecimals,
-                      const std::string& amountDecimals, TQueryAssemble& bank, const std::string& queueTable,
-                      const std::string& transferTable, const std::string& priceTable,
-                      const std::string& elemATable, const std::string& elemBTable, Variant& result);
+                      const std::string& sys162, const std::string& priceDecimals, const std::string& amountDecimals,
+                      TQueryAssemble& bank, const std::string& queueTable, const std::string& transferTable,
+                      const std::string& priceTable, const std::string& elemATable, const std::string& elemBTable,
+                      Variant& result);
 
 class TFifoCostCall {
  public:
@@ -49,14 +51,14 @@ class TFifoCostCall {
 
   // ---- Arguments, trimmed and normalised ------------------------------------
   std::string Item;
-  std::string YM;       // "YYYYMM"
-  std::string FlagA;    // "Y" or "N"
-  std::string Lot;      // empty for a whole item
-  std::string FlagB;    // "Y": the remaining layers become next month's opening layers
-  std::string Sys024;   // "2": quantities count in packing units (see Converts)
-  std::string Sys162;   // "Y": the element-detail form; "N" when given empty
-  int PriceDecimals = 0;   // MF005
-  int AmountDecimals = 0;  // MF006
+  std::string YM;             // "YYYYMM"
+  std::string FlagA;          // "Y" or "N"
+  std::string Lot;            // empty for a whole item
+  std::string FlagB;          // "Y": the remaining layers become next month's opening layers
+  std::string Sys024;         // "2": quantities count in packing units (see Converts)
+  std::string Sys162;         // "Y": the element-detail form; "N" when given empty
+  int PriceDecimals = 0;      // MF005
+  int AmountDecimals = 0;     // MF006
   std::string QueueTable;     // ##TMPFI of the run
   std::string TransferTable;  // ##TEMPTRANS of the run
   std::string PriceTable;     // ##TEMPPRICE of the run
@@ -135,3 +137,5 @@ class TFifoCostCall {
   // then "E" and the failure's text is in Log.
   bool TransferLinesInline();
 };
+
+}  // namespace mcost::inline costing

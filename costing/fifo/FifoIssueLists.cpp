@@ -7,6 +7,8 @@
 #include "costing/fifo/FifoStatements.h"
 #include "costing/statements/OwnerPrefix.h"
 
+namespace mcost::inline costing {
+
 TKvADOQuery& TFifoIssueLists::List(bool lot) {
   const std::string key = std::to_string(dm_.DBDialect) + "|" + dm_.DatabaseName;
   if (preparedFor_ != key) {
@@ -33,3 +35,5 @@ TKvADOQuery& TFifoIssueLists::List(bool lot) {
   q.Close();
   return q;
 }
+
+}  // namespace mcost::inline costing

@@ -15,6 +15,8 @@
 
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TFifoIssueLists {
@@ -33,3 +35,5 @@ class TFifoIssueLists {
   TKvADOQuery* lot_ = nullptr;        // owned by the data module
   std::string preparedFor_;           // dialect|database name of the texts set
 };
+
+}  // namespace mcost::inline costing

@@ -15,20 +15,22 @@
 // counts a rollback and goes into ItemsNotCosted, so that the end write-back
 // leaves its stock rows as they were and writes every other item back.
 #include <cmath>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "costing/CostElements.h"
-#include "costing/fifo/FifoCostCall.h"
-#include "costing/fifo/FifoItemQueries.h"
-#include "costing/PackingQuantity.h"
-#include "costing/TdmMCOST7.h"
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
+#include "costing/CostElements.h"
+#include "costing/PackingQuantity.h"
+#include "costing/TdmMCOST7.h"
+#include "costing/fifo/FifoCostCall.h"
+#include "costing/fifo/FifoItemQueries.h"
 #include "platform/TransactionScope.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -99,8 +101,8 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
     if (field != nullptr && !field->IsNull()) lot = std::string(TrimText(field->AsString()));
   }
   const std::string period = CurrentPeriod;
-  const std::string where = "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") +
-                            ", period " + period;
+  const std::string where =
+      "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") + ", period " + period;
   bool fifoReturned = false;
   // The item's FIFO work was refused or rolled back: nothing of it is costed.
   bool notCosted = false;
@@ -113,8 +115,8 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
     Variant r;
     FifoCostRoutine routine = FifoCost != nullptr ? FifoCost : &FifoMonthEndCost;
     routine(*this, item, period, "Y", lot, "Y", GetSysSetting("SYS024"), "N", std::to_string(PriceDecimals),
-            std::to_string(AmountDecimals), *QueryBank, TmpFiName, TempTransName, TempPriceName, TempAName,
-            TempBName, r);
+            std::to_string(AmountDecimals), *QueryBank, TmpFiName, TempTransName, TempPriceName, TempAName, TempBName,
+            r);
     fifoReturned = true;
 
     dbBatch->StartTransaction();
@@ -136,7 +138,8 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
           TKvADOQuery& sums = FifoItemQueries().LayerSums();
           if (RunLog.Enabled()) {
             std::string text = sums.SQL().Text();
-            for (const auto& [name, value] : {std::pair<std::string, std::string>{":LF001", item}, {":LF002", period}}) {
+            for (const auto& [name, value] :
+                 {std::pair<std::string, std::string>{":LF001", item}, {":LF002", period}}) {
               const auto at = text.find(name);
               if (at != std::string::npos) text.replace(at, name.size(), "'" + value + "'");
             }
@@ -248,3 +251,5 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
     WriteTrace(text);
   }
 }
+
+}  // namespace mcost::inline costing

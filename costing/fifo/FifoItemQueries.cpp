@@ -5,6 +5,8 @@
 #include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoStatements.h"
 
+namespace mcost::inline costing {
+
 void TFifoItemQueries::Prepare() {
   if (layerSums_ != nullptr && preparedFor_ == dm_.DatabaseName) return;
   preparedFor_.clear();
@@ -28,3 +30,5 @@ TKvADOQuery& TFifoItemQueries::ShortageRow() {
   Prepare();
   return *shortage_;
 }
+
+}  // namespace mcost::inline costing

@@ -18,6 +18,8 @@
 #include "costing/CostElements.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TFifoItemQueries {
@@ -51,3 +53,5 @@ class TFifoItemQueries {
   // Sets both texts unless they are set for the data module's database name.
   void Prepare();
 };
+
+}  // namespace mcost::inline costing

@@ -9,18 +9,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/AlertLog.h"
+#include "common/NumberRoutines.h"
+#include "costing/PackingQuantity.h"
+#include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/OwnerPrefix.h"
-#include "costing/PackingQuantity.h"
 #include "costing/statements/QueryAssemble.h"
-#include "costing/TdmMCOST7.h"
-#include "common/AlertLog.h"
-#include "common/NumberRoutines.h"
 #include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
 #include "platform/TransactionScope.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -28,8 +30,7 @@ const char* const kIndent = "       ";
 const char* const kError11 = "       Error11: 参数传入错误！";
 const char* const kError12 = "       Error12: 品号成本计价方式设置错误！";
 const char* const kError12Invlm = "       Error12: 删除成本要素出库核销明细档(INVLM)失败！";
-const char* const kError41 =
-    "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！";
+const char* const kError41 = "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！";
 const char* const kElementFormMissing = "Error: element-detail FIFO costing is not built in this version";
 
 std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
@@ -44,8 +45,7 @@ int WholeNumber(const std::string& text, const char* what) {
   }
   for (std::size_t i = at; i < t.size(); ++i) {
     if (t[i] < '0' || t[i] > '9') {
-      throw std::invalid_argument(std::string("FifoMonthEndCost: ") + what + " '" + text +
-                                  "' is not a whole number");
+      throw std::invalid_argument(std::string("FifoMonthEndCost: ") + what + " '" + text + "' is not a whole number");
     }
   }
   return std::stoi(t);
@@ -207,8 +207,21 @@ void WriteShortageRow(TFifoCostCall& c, bool costTaking) {
 // The issue list's columns by position (the order of its SELECT): the walk
 // reads each row without a look-up by name.
 enum IssueColumn {
-  kLA004, kLA005, kLA006, kLA007, kLA008, kLA011, kLA017, kLA018, kLA019, kLA020, kLA022, kMQ062, kLA016,
-  kLA001, kMQ003
+  kLA004,
+  kLA005,
+  kLA006,
+  kLA007,
+  kLA008,
+  kLA011,
+  kLA017,
+  kLA018,
+  kLA019,
+  kLA020,
+  kLA022,
+  kMQ062,
+  kLA016,
+  kLA001,
+  kMQ003
 };
 
 std::string TextAt(TKvADOQuery& q, int column) {
@@ -288,8 +301,8 @@ void EndingUnitCosts(TFifoCostCall& c) {
   const long double sums[4] = {FieldNumber(q, "CostA"), FieldNumber(q, "CostB"), FieldNumber(q, "CostC"),
                                FieldNumber(q, "CostD")};
   q.Close();
-  const long double qty = c.Converts() ? PackingQuantityRatioFirst<long double>(whole, rest, c.MD003, c.MD004)
-                                       : whole + rest;
+  const long double qty =
+      c.Converts() ? PackingQuantityRatioFirst<long double>(whole, rest, c.MD003, c.MD004) : whole + rest;
   // In long double throughout (CostElements holds double).
   for (std::size_t i = 0; i < 4; ++i) {
     c.Cost[i] = CompareFloat(static_cast<double>(qty), 0.0) != 0 ? sums[i] / qty : 0.0L;
@@ -417,8 +430,8 @@ void TFifoCostCall::AppendLog(const std::string& text) {
 }
 
 bool TFifoCostCall::Converts() const {
-  return FifoConvertsQuantity(Sys024, {!MD002.empty(), false, false, static_cast<double>(MD003),
-                                       static_cast<double>(MD004)});
+  return FifoConvertsQuantity(Sys024,
+                              {!MD002.empty(), false, false, static_cast<double>(MD003), static_cast<double>(MD004)});
 }
 
 long double TFifoCostCall::Converted(long double stored) const {
@@ -447,10 +460,10 @@ bool TFifoCostCall::ShortageRowMissing() {
 
 void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& flagA,
                       const std::string& lot, const std::string& flagB, const std::string& sys024,
-                      const std::string& sys162, const std::string& priceDecimals,
-                      const std::string& amountDecimals, TQueryAssemble& bank, const std::string& queueTable,
-                      const std::string& transferTable, const std::string& priceTable,
-                      const std::string& elemATable, const std::string& elemBTable, Variant& result) {
+                      const std::string& sys162, const std::string& priceDecimals, const std::string& amountDecimals,
+                      TQueryAssemble& bank, const std::string& queueTable, const std::string& transferTable,
+                      const std::string& priceTable, const std::string& elemATable, const std::string& elemBTable,
+                      Variant& result) {
   result = Variant::Array(0, 5);
   TFifoCostCall c(dm, bank);
   c.Item = Trimmed(item);
@@ -501,3 +514,5 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   CostInTransaction(c);
   Answer(c, result);
 }
+
+}  // namespace mcost::inline costing

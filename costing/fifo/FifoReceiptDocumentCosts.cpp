@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/NumberRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoItemQueries.h"
 #include "costing/fifo/FifoStatements.h"
-#include "common/NumberRoutines.h"
 #include "platform/OleDate.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -101,3 +103,5 @@ CostElements TFifoItemQueries::ReceiptDocumentCosts(const std::string& item) {
   }
   return costs;
 }
+
+}  // namespace mcost::inline costing

@@ -1,5 +1,7 @@
 #include "costing/fifo/FifoStatements.h"
 
+namespace mcost::inline costing {
+
 const std::string_view kFifoLayerSumsSql =
     "SELECT COSTA=SUM(LF010), COSTB=SUM(LF011), COSTC=SUM(LF012), COSTD=SUM(LF013), "
     "LF008A=SUM(SIGN(LF008)*FLOOR(ABS(LF008))), "
@@ -42,3 +44,5 @@ const std::string_view kFifoIssueListLotSql =
     " AND ((MQ062 IN ('2', '3') AND MQ003 NOT IN ('58', '42', '43', '28', '29'))\n"
     " OR (LA005 = -1 AND MQ003 IN ('58', '42', '43', '28', '29')))\n"
     " ORDER BY LA004, LA022, LA008";
+
+}  // namespace mcost::inline costing

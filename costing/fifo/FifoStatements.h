@@ -6,6 +6,8 @@
 // the text) and values as named parameters.
 #include <string_view>
 
+namespace mcost::inline costing {
+
 // ---- The FIFO item (TFifoItemQueries) -------------------------------------
 // The item's remaining layers of a month over all lots: element amounts
 // (COSTA .. COSTD) and the quantity split into whole units toward zero
@@ -28,3 +30,5 @@ extern const std::string_view kFifoDocTableSums;     // Temp_InPutQty, Temp_InPu
 // count by sign are issues with LA005 -1. Bind :xItem, :xYM00, :xNext00.
 extern const std::string_view kFifoIssueListSql;
 extern const std::string_view kFifoIssueListLotSql;
+
+}  // namespace mcost::inline costing

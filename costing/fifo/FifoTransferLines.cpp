@@ -11,10 +11,12 @@
 #include <exception>
 #include <string>
 
-#include "costing/statements/BankPlaces.h"
 #include "costing/CostElements.h"
 #include "costing/fifo/FifoCostCall.h"
+#include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -142,3 +144,5 @@ bool TFifoCostCall::TransferLinesInline() {
   }
   return true;
 }
+
+}  // namespace mcost::inline costing

@@ -13,18 +13,33 @@
 #include <stdexcept>
 #include <string>
 
-#include "costing/statements/BankPlaces.h"
-#include "costing/fifo/FifoCostCall.h"
-#include "costing/statements/QueryAssemble.h"
 #include "common/AlertLog.h"
 #include "common/NumberRoutines.h"
+#include "costing/fifo/FifoCostCall.h"
+#include "costing/statements/BankPlaces.h"
+#include "costing/statements/QueryAssemble.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
 // Columns of bank query kBankOpenLayers, in its select order.
 enum LayerColumn {
-  kFI005, kFI006, kFI007, kFI008, kFI009, kFI010, kFI011, kFI012, kFI013,
-  kFI014, kFI015, kFI016, kFI017, kFI018, kFI019
+  kFI005,
+  kFI006,
+  kFI007,
+  kFI008,
+  kFI009,
+  kFI010,
+  kFI011,
+  kFI012,
+  kFI013,
+  kFI014,
+  kFI015,
+  kFI016,
+  kFI017,
+  kFI018,
+  kFI019
 };
 
 constexpr const char* kCostAlertLog = "FIFO_P1";
@@ -48,9 +63,7 @@ void Bind(TKvADOQuery& q, const char* name, long double value) {
   q.ParamByName(name).SetValue(Variant(static_cast<double>(value)));
 }
 
-std::string IssueName(const TFifoCostCall& c) {
-  return c.Issue.LA006 + "-" + c.Issue.LA007 + "-" + c.Issue.LA008;
-}
+std::string IssueName(const TFifoCostCall& c) { return c.Issue.LA006 + "-" + c.Issue.LA007 + "-" + c.Issue.LA008; }
 
 // The issue line's keys as the document and return statements name them.
 void BindIssueKeys(TKvADOQuery& q, const TFifoCostCall& c) {
@@ -198,8 +211,8 @@ void WriteDocuments(TFifoCostCall& c) {
 void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
   TKvADOQuery& exists = c.Bank.Query(kBankReturnLayerExists);
   bool queued = false;
-  Guarded(c, exists, kCostAlertLog, "SELECT FTMPFI ERROR ", "SELECT FTMPFI SQL.TEXT ",
-          "the look-up of queued returns", [&] {
+  Guarded(c, exists, kCostAlertLog, "SELECT FTMPFI ERROR ", "SELECT FTMPFI SQL.TEXT ", "the look-up of queued returns",
+          [&] {
             exists.Close();
             BindIssueKeys(exists, c);
             exists.Open();
@@ -306,3 +319,5 @@ bool TFifoCostCall::WriteOffIssueNoCost() {
   layers.Close();
   return IsZero(x) && !AnyNonZero(left);
 }
+
+}  // namespace mcost::inline costing

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "common/TextRoutines.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/lot/LotCostCall.h"
 #include "costing/lot/QueryPNYJQ.h"
 #include "costing/lot/QueryPNYJQStatements.h"
-#include "common/TextRoutines.h"
 #include "platform/TransactionScope.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -24,10 +26,9 @@ double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : fie
 
 }  // namespace
 
-TLotCostCall::TLotCostCall(TdmMCOST7& dm, const std::string& item, const std::string& ym,
-                           const std::string& rangeMode, int unitCostDecimals, int amountDecimals,
-                           const std::string& sys024, const std::string& rangeEnd, TQueryPNYJQ& set,
-                           std::vector<std::string>* failures)
+TLotCostCall::TLotCostCall(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& rangeMode,
+                           int unitCostDecimals, int amountDecimals, const std::string& sys024,
+                           const std::string& rangeEnd, TQueryPNYJQ& set, std::vector<std::string>* failures)
     : dm_(dm),
       item_(item),
       ym_(ym),
@@ -99,8 +100,8 @@ bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
   try {
     if (!LotQueries) throw std::runtime_error("the lot-level statements are not prepared");
     TransactionScope transaction(*dbBatch, &rollbackFailure);
-    if (LotAvgCostItem(*this, item, period, range, "N", "N", PriceDecimals, AmountDecimals, QtyConvert,
-                       PnyjqTempAName, LatestLedgerMonth + "31", *LotQueries, &failures)) {
+    if (LotAvgCostItem(*this, item, period, range, "N", "N", PriceDecimals, AmountDecimals, QtyConvert, PnyjqTempAName,
+                       LatestLedgerMonth + "31", *LotQueries, &failures)) {
       transaction.Commit();
       return true;
     }
@@ -121,3 +122,5 @@ bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
   WriteTrace(text);
   return false;
 }
+
+}  // namespace mcost::inline costing

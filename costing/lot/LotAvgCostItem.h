@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 class TQueryPNYJQ;
 
@@ -25,6 +27,8 @@ class TQueryPNYJQ;
 // the item, the lot and the statement. Starts, commits and rolls back no
 // transaction: the caller runs the call in one.
 bool LotAvgCostItem(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& rangeMode,
-                    const std::string& flag, const std::string& elementDetail, int unitCostDecimals,
-                    int amountDecimals, const std::string& sys024, const std::string& tempName,
-                    const std::string& rangeEnd, TQueryPNYJQ& set, std::vector<std::string>* failures = nullptr);
+                    const std::string& flag, const std::string& elementDetail, int unitCostDecimals, int amountDecimals,
+                    const std::string& sys024, const std::string& tempName, const std::string& rangeEnd,
+                    TQueryPNYJQ& set, std::vector<std::string>* failures = nullptr);
+
+}  // namespace mcost::inline costing

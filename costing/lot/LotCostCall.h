@@ -21,6 +21,8 @@
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 class TQueryPNYJQ;
 
@@ -85,3 +87,5 @@ class TLotCostCall {
   double itemQty_ = 0;
   CostElements itemAmounts_;
 };
+
+}  // namespace mcost::inline costing

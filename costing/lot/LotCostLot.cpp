@@ -9,6 +9,8 @@
 #include "costing/lot/LotCostCall.h"
 #include "costing/lot/QueryPNYJQStatements.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
@@ -57,19 +59,34 @@ void TLotCostCall::CostLot(const std::string& lot) {
   const double unitCost = unit.Sum();
   const Variant on(convert_ ? 1 : 0);
   Guarded(kLotIssueLinesPriced, lot, false,
-          {{"HuanSuanA", on}, {"HuanSuanB", on}, {"HuanSuanC", on}, {"HuanSuanD", on},
-           {"MD003", Variant(convert_ ? md003_ : 1.0)}, {"MD004", Variant(convert_ ? md004_ : 1.0)},
-           {"UnitCostA", Variant(unit[0])}, {"UnitCostB", Variant(unit[1])}, {"UnitCostC", Variant(unit[2])},
-           {"UnitCostD", Variant(unit[3])}, {"MF006", Variant(amountDecimals_)}, {"UnitCost", Variant(unitCost)},
-           {"LA001", vItem}, {"LA016", vLot}, {"DATEFROM", Variant(dateFrom_)}, {"DATETO", Variant(dateTo_)}});
+          {{"HuanSuanA", on},
+           {"HuanSuanB", on},
+           {"HuanSuanC", on},
+           {"HuanSuanD", on},
+           {"MD003", Variant(convert_ ? md003_ : 1.0)},
+           {"MD004", Variant(convert_ ? md004_ : 1.0)},
+           {"UnitCostA", Variant(unit[0])},
+           {"UnitCostB", Variant(unit[1])},
+           {"UnitCostC", Variant(unit[2])},
+           {"UnitCostD", Variant(unit[3])},
+           {"MF006", Variant(amountDecimals_)},
+           {"UnitCost", Variant(unitCost)},
+           {"LA001", vItem},
+           {"LA016", vLot},
+           {"DATEFROM", Variant(dateFrom_)},
+           {"DATETO", Variant(dateTo_)}});
 
   // The lot's month row: updated, else inserted when the lot has a ledger
   // line in the month. A failing update is passed over: the insert decision
   // then finds the row missing only when it is.
-  const std::initializer_list<Bound> row = {
-      {"LN011", Variant(unitCost)}, {"LN012", Variant(unit[0])}, {"LN013", Variant(unit[1])},
-      {"LN014", Variant(unit[2])},  {"LN015", Variant(unit[3])}, {"LN001", vItem},
-      {"LN002", vLot},              {"LN003", vYm}};
+  const std::initializer_list<Bound> row = {{"LN011", Variant(unitCost)},
+                                            {"LN012", Variant(unit[0])},
+                                            {"LN013", Variant(unit[1])},
+                                            {"LN014", Variant(unit[2])},
+                                            {"LN015", Variant(unit[3])},
+                                            {"LN001", vItem},
+                                            {"LN002", vLot},
+                                            {"LN003", vYm}};
   TKvADOQuery* updated = Guarded(kLotMonthRowUpdate, lot, false, row, false);
   if (updated == nullptr || updated->RowsAffected() == 0) {
     if (TKvADOQuery* line = Guarded(kLotLedgerLineInMonth, lot, true,
@@ -86,3 +103,5 @@ void TLotCostCall::CostLot(const std::string& lot) {
   Guarded(kLotIssueDocLines, lot, false,
           {{"MF005", Variant(unitDecimals_)}, {"TM004", vItem}, {"TM016", vLot}, range[0], range[1]});
 }
+
+}  // namespace mcost::inline costing

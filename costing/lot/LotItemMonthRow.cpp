@@ -6,6 +6,8 @@
 #include "costing/lot/LotCostCall.h"
 #include "costing/lot/QueryPNYJQStatements.h"
 
+namespace mcost::inline costing {
+
 void TLotCostCall::DocumentTotals() {
   const Variant vItem(item_), from(dateFrom_), to(dateTo_);
   Guarded(kLotTransferDocTotals, "", false, {{"TB004", vItem}, {"DATEFROM", from}, {"DATETO", to}});
@@ -29,13 +31,20 @@ void TLotCostCall::ItemMonthRow() {
     earlier.Close();
   }
   const double unitCost = price.Sum();
-  const std::initializer_list<Bound> row = {
-      {"LB010", Variant(unitCost)}, {"LB011", Variant(price[0])}, {"LB012", Variant(price[1])},
-      {"LB013", Variant(price[2])}, {"LB014", Variant(price[3])}, {"LB001", Variant(item_)},
-      {"LB002", Variant(ym_)}};
+  const std::initializer_list<Bound> row = {{"LB010", Variant(unitCost)}, {"LB011", Variant(price[0])},
+                                            {"LB012", Variant(price[1])}, {"LB013", Variant(price[2])},
+                                            {"LB014", Variant(price[3])}, {"LB001", Variant(item_)},
+                                            {"LB002", Variant(ym_)}};
   Guarded(kLotItemMonthRowUpdate, "", false, row);
   Guarded(kLotItemMonthRowInsert, "", false,
-          {{"LB001", Variant(item_)}, {"LB002", Variant(ym_)}, {"LB010", Variant(unitCost)},
-           {"LB011", Variant(price[0])}, {"LB012", Variant(price[1])}, {"LB013", Variant(price[2])},
-           {"LB014", Variant(price[3])}, {"LA004", Variant(monthLike_)}});
+          {{"LB001", Variant(item_)},
+           {"LB002", Variant(ym_)},
+           {"LB010", Variant(unitCost)},
+           {"LB011", Variant(price[0])},
+           {"LB012", Variant(price[1])},
+           {"LB013", Variant(price[2])},
+           {"LB014", Variant(price[3])},
+           {"LA004", Variant(monthLike_)}});
 }
+
+}  // namespace mcost::inline costing

@@ -10,6 +10,8 @@
 #include "costing/lot/QueryPNYJQ.h"
 #include "costing/lot/QueryPNYJQStatements.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // The statements' roles, for the failure texts.
@@ -90,3 +92,5 @@ TKvADOQuery* TLotCostCall::Guarded(int n, const std::string& lot, bool open, std
     return nullptr;
   }
 }
+
+}  // namespace mcost::inline costing

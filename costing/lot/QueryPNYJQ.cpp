@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "costing/statements/OwnerPrefix.h"
 #include "costing/lot/QueryPNYJQStatements.h"
+#include "costing/statements/OwnerPrefix.h"
 #include "framework/TdmBatch.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -19,8 +21,7 @@ int HighestPlace(std::span<const StatementEntry> statements) {
 TQueryPNYJQ::TQueryPNYJQ(TdmBatch& dm) : TQueryPNYJQ(dm, LotStatementTable()) {}
 
 TQueryPNYJQ::TQueryPNYJQ(TdmBatch& dm, std::span<const StatementEntry> statements)
-    : set_(dm.dbBatch, dm.DatabaseName, "lot query", "LotQuery", HighestPlace(statements)),
-      statements_(statements) {}
+    : set_(dm.dbBatch, dm.DatabaseName, "lot query", "LotQuery", HighestPlace(statements)), statements_(statements) {}
 
 void TQueryPNYJQ::PrepareQueries(const std::string& tempName) {
   const TableSlot slots[] = {{"{LOTTEMPA}", "the lot element table", tempName}};
@@ -32,5 +33,7 @@ void TQueryPNYJQ::FreeQueries() { set_.Free(); }
 TKvADOQuery& TQueryPNYJQ::Query(int n) { return set_.Query(n); }
 
 void TQueryPNYJQ::ReplaceOwnerPrefix(TKvADOQuery& q, const std::string& dbName) const {
-  ::ReplaceOwnerPrefix(q, dbName);
+  mcost::ReplaceOwnerPrefix(q, dbName);
 }
+
+}  // namespace mcost::inline costing

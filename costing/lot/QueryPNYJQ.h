@@ -10,7 +10,11 @@
 #include "costing/statements/StatementSet.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline framework {
 class TdmBatch;
+}  // namespace mcost::inline framework
+
+namespace mcost::inline costing {
 
 class TQueryPNYJQ {
  public:
@@ -42,3 +46,5 @@ class TQueryPNYJQ {
   TStatementSet set_;
   std::span<const StatementEntry> statements_;
 };
+
+}  // namespace mcost::inline costing

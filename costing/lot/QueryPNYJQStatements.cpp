@@ -3,6 +3,8 @@
 #include "costing/PackingQuantity.h"
 #include "costing/statements/SqlText.h"
 
+namespace mcost::inline costing {
+
 // The statements of the item-level lot costing, by place. The places of
 // the element-detail form are left empty until that form is built.
 //
@@ -127,17 +129,17 @@ constexpr char kItemMonthRowInsertSql[] =
 // bound as 1 when the conversion is off, so the division never meets 0.
 template <class X>
 constexpr auto IssueLineAmountSql(const X& x) {
-  return JoinSql("ROUND(",
-                 JoinSql("(CASE WHEN :HuanSuan", x, "=1 THEN ", SqlPackingQty("LA011", ":MD003", ":MD004"),
-                         " ELSE LA011 END)"),
-                 "*CAST(:UnitCost", x, " AS NUMERIC(17,8)),:MF006)");
+  return JoinSql(
+      "ROUND(",
+      JoinSql("(CASE WHEN :HuanSuan", x, "=1 THEN ", SqlPackingQty("LA011", ":MD003", ":MD004"), " ELSE LA011 END)"),
+      "*CAST(:UnitCost", x, " AS NUMERIC(17,8)),:MF006)");
 }
 
 // 24: the lot's issue lines of costed warehouses in the range priced.
 constexpr auto kIssueLinesPricedSql =
     JoinSql("UPDATE $$INVLA SET LA017=", IssueLineAmountSql("A"), ", LA018=", IssueLineAmountSql("B"), ", ",
-            "LA019=", IssueLineAmountSql("C"), ", LA020=", IssueLineAmountSql("D"), ", ", "LA013=",
-            IssueLineAmountSql("A"), "+", IssueLineAmountSql("B"), "+", IssueLineAmountSql("C"), "+",
+            "LA019=", IssueLineAmountSql("C"), ", LA020=", IssueLineAmountSql("D"), ", ",
+            "LA013=", IssueLineAmountSql("A"), "+", IssueLineAmountSql("B"), "+", IssueLineAmountSql("C"), "+",
             IssueLineAmountSql("D"), ", ", kIssueLinesPricedTail);
 
 // The item's ratio column of a document line's unit: (SELECT column FROM
@@ -158,17 +160,17 @@ constexpr auto DocLineUnitCostSql(const Q& q, const I& item, const U& unit) {
   const auto md004 = DocLineRatioSql(item, unit, "MD004");
   const auto converted = JoinSql("(", SqlPackingQty(q, md003, md004), ")");
   return JoinSql("CASE WHEN ", q, "=0 THEN 0 ", "WHEN ISNULL(", md003, ",0)=0 OR ISNULL(", md004, ",0)=0 ",
-                 "THEN ROUND(LA013/", q, ",:MF005) ", "WHEN ", converted, "=0 THEN 0 ", "ELSE ROUND(LA013/",
-                 converted, ",:MF005) END");
+                 "THEN ROUND(LA013/", q, ",:MF005) ", "WHEN ", converted, "=0 THEN 0 ", "ELSE ROUND(LA013/", converted,
+                 ",:MF005) END");
 }
 
 // 28: the lot's transfer lines of posted documents take their ledger cost.
-constexpr auto kTransferLinesSql = JoinSql("UPDATE INVTB SET TB011=LA013, TB010=",
-                                           DocLineUnitCostSql("TB007", "TB004", "TB020"), " ", kTransferLinesJoins,
-                                           kTransferLedgerCondition);
+constexpr auto kTransferLinesSql =
+    JoinSql("UPDATE INVTB SET TB011=LA013, TB010=", DocLineUnitCostSql("TB007", "TB004", "TB020"), " ",
+            kTransferLinesJoins, kTransferLedgerCondition);
 // 29: the lot's issue document lines of posted documents.
-constexpr auto kIssueDocLinesSql = JoinSql("UPDATE INVTM SET TM013=LA013, TM012=",
-                                           DocLineUnitCostSql("TM007", "TM004", "TM025"), " ", kIssueDocLinesJoins);
+constexpr auto kIssueDocLinesSql = JoinSql(
+    "UPDATE INVTM SET TM013=LA013, TM012=", DocLineUnitCostSql("TM007", "TM004", "TM025"), " ", kIssueDocLinesJoins);
 // 30: the totals of the transfer documents with a costed line of the item.
 constexpr auto kTransferDocTotalsSql =
     JoinSql(kTransferDocTotalsHead, kTransferLedgerCondition, kTransferDocTotalsTail);
@@ -196,3 +198,5 @@ constexpr StatementEntry kLotStatements[] = {
 }  // namespace
 
 std::span<const StatementEntry> LotStatementTable() { return kLotStatements; }
+
+}  // namespace mcost::inline costing

@@ -8,6 +8,8 @@
 
 #include "costing/statements/StatementSet.h"
 
+namespace mcost::inline costing {
+
 // ---- The places of the item-level lot costing (LotAvgCostItem) ------------
 inline constexpr int kLotItemRatio = 1;             // the item's conversion ratio for its packing unit
 inline constexpr int kLotItemLots = 2;              // the item's lots
@@ -29,3 +31,5 @@ inline constexpr int kLotItemMonthRowInsert = 39;   // the item's INVLB row inse
 
 // Every statement of the lot-level set, in place order.
 std::span<const StatementEntry> LotStatementTable();
+
+}  // namespace mcost::inline costing

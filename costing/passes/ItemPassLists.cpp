@@ -4,6 +4,8 @@
 
 #include "framework/WhereBuilders.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 constexpr const char* kProductColumns =
@@ -61,22 +63,20 @@ constexpr const char* kMonthFifoProducts =
     " WHERE MB019='Y' AND MB109='Y' AND TD012='Y' AND TD003 LIKE :TD003"
     " AND MB442 IN ('3','4','5')";
 
-
-
 }  // namespace
 
 std::string ProductsOfPeriodSQL(std::uint8_t dialect, const Variant& itemSelection) {
   if (dialect > 1) return {};
-  return WithItemCondition(std::string(kProductColumns) + (dialect == 0 ? kProductsOfPeriodMsSql
-                                                                        : kProductsOfPeriodOracle),
-                           itemSelection, " ORDER BY MB001, ME002");
+  return WithItemCondition(
+      std::string(kProductColumns) + (dialect == 0 ? kProductsOfPeriodMsSql : kProductsOfPeriodOracle), itemSelection,
+      " ORDER BY MB001, ME002");
 }
 
 std::string ProductsFromPeriodSQL(std::uint8_t dialect, const Variant& itemSelection) {
   if (dialect > 1) return {};
-  return WithItemCondition(std::string(kPerLineProductColumns) + (dialect == 0 ? kProductsFromPeriodMsSql
-                                                                               : kProductsFromPeriodOracle),
-                           itemSelection, " ORDER BY MB001");
+  return WithItemCondition(
+      std::string(kPerLineProductColumns) + (dialect == 0 ? kProductsFromPeriodMsSql : kProductsFromPeriodOracle),
+      itemSelection, " ORDER BY MB001");
 }
 
 std::string MonthFifoItemsSQL(const Variant& itemSelection) {
@@ -93,3 +93,5 @@ std::string WithItemCondition(std::string sql, const Variant& itemSelection, con
   sql += tail;
   return sql;
 }
+
+}  // namespace mcost::inline costing

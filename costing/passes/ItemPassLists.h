@@ -14,6 +14,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 // "2-3": the products of the counted documents of the period, by kind.
 // :TD003 is the period + "%" (MS SQL, LIKE) or the period (Oracle).
 std::string ProductsOfPeriodSQL(std::uint8_t dialect, const Variant& itemSelection);
@@ -33,3 +35,5 @@ std::string MonthFifoProductsSQL(const Variant& itemSelection);
 // itemSelection on MB001, then tail; raises std::invalid_argument for an
 // item selection BuildConditionWhere refuses.
 std::string WithItemCondition(std::string sql, const Variant& itemSelection, const char* tail);
+
+}  // namespace mcost::inline costing

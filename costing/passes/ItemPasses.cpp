@@ -15,12 +15,14 @@
 #include <string>
 #include <utility>
 
-#include "costing/passes/ItemPassLists.h"
-#include "costing/TdmMCOST7.h"
 #include "common/DateRoutines.h"
 #include "common/TextRoutines.h"
+#include "costing/TdmMCOST7.h"
+#include "costing/passes/ItemPassLists.h"
 #include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -74,7 +76,11 @@ class PassTransaction {
 class ItemPass {
  public:
   ItemPass(TdmMCOST7& dm, std::string step, PassWork work, int equals, std::string caption, std::string emptyText)
-      : dm_(dm), step_(std::move(step)), work_(work), equals_(equals), caption_(std::move(caption)),
+      : dm_(dm),
+        step_(std::move(step)),
+        work_(work),
+        equals_(equals),
+        caption_(std::move(caption)),
         emptyText_(std::move(emptyText)) {}
 
   // Sets qryMain to sql with its "$$" replaced, binds the named values and
@@ -88,8 +94,9 @@ class ItemPass {
     try {
       if (!keepList) {
         if (sql.empty()) {
-          return Fail(above, "", "there is no item list for the database dialect " +
-                                     std::to_string(static_cast<int>(dm_.DBDialect)));
+          return Fail(
+              above, "",
+              "there is no item list for the database dialect " + std::to_string(static_cast<int>(dm_.DBDialect)));
         }
         dm_.SetQuerySQL(*dm_.qryMain, sql);
         dm_.ApplyOwnerPrefix("qryMain");
@@ -273,3 +280,5 @@ void TdmMCOST7::CostPerLine() {
   second.Run(ProductsFromPeriodSQL(DBDialect, ItemSelection),
              {{"LB002", period}, {"TD003", DBDialect == 1 ? period : period + "01"}});
 }
+
+}  // namespace mcost::inline costing

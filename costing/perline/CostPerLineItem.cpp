@@ -19,11 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NumberRoutines.h"
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/perline/PerLineCosting.h"
-#include "common/NumberRoutines.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -54,8 +56,8 @@ struct PerLineRun {
 
   void Run(TKvADOQuery& query, const Variant& values, const char* step) const {
     const auto failure = [&](const std::string& why) {
-      return std::runtime_error("MCOST7 CostPerLineItem: item \"" + item + "\"" + LineText() + ", " +
-                                step + ": " + why);
+      return std::runtime_error("MCOST7 CostPerLineItem: item \"" + item + "\"" + LineText() + ", " + step + ": " +
+                                why);
     };
     bool ran = false;
     try {
@@ -96,8 +98,7 @@ void TPerLineCosting::CostItem() {
   const TKvADOField& md004 = main.FieldByName("MD004");
   const double ratio3 = FloatOrZero(md003);
   const double ratio4 = FloatOrZero(md004);
-  const bool packing =
-      PerLineConvertsQuantity(dm_.QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
+  const bool packing = PerLineConvertsQuantity(dm_.QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
   const auto counted = [&](double whole, double fraction) {
     return packing ? PackingQuantity(whole, fraction, ratio3, ratio4) : whole + fraction;
   };
@@ -179,10 +180,10 @@ void TPerLineCosting::CostItem() {
       lineValues[9] = fDir.Value();
       if (tracing) {
         dm_.WriteTrace(" UPDATE INVLA LA012='" + FormatNumber(unitCost) + "',LA013='" + FormatNumber(total) +
-                       "',LA017='" + FormatNumber(amount[0]) + "',LA018='" + FormatNumber(amount[1]) +
-                       "',LA019='" + FormatNumber(amount[2]) + "',LA020='" + FormatNumber(amount[3]) +
-                       "'  WHERE LA006='" + type.AsString() + "' AND LA007='" + number.AsString() +
-                       "' AND LA008='" + docLine.AsString() + "' AND LA005='" + FormatNumber(dir) + "' ");
+                       "',LA017='" + FormatNumber(amount[0]) + "',LA018='" + FormatNumber(amount[1]) + "',LA019='" +
+                       FormatNumber(amount[2]) + "',LA020='" + FormatNumber(amount[3]) + "'  WHERE LA006='" +
+                       type.AsString() + "' AND LA007='" + number.AsString() + "' AND LA008='" + docLine.AsString() +
+                       "' AND LA005='" + FormatNumber(dir) + "' ");
       }
       run.Run(*dm_.qryOther, lineValues, "ledger line update");
 
@@ -227,9 +228,9 @@ void TPerLineCosting::CostItem() {
       if (HasType(issueTypes_, typeText)) {
         fillLine(issueValues, issueTotalValues);
         if (tracing) {
-          dm_.WriteTrace(" UPDATE INVTM TM012=TM007*\"" + FormatNumber(total) + "\",TM013=\"" +
-                         FormatNumber(total) + "\"  WHERE TM001=\"" + typeText + "\" AND TM002=\"" +
-                         number.AsString() + "\" AND TM003=\"" + docLine.AsString() + "\" ");
+          dm_.WriteTrace(" UPDATE INVTM TM012=TM007*\"" + FormatNumber(total) + "\",TM013=\"" + FormatNumber(total) +
+                         "\"  WHERE TM001=\"" + typeText + "\" AND TM002=\"" + number.AsString() + "\" AND TM003=\"" +
+                         docLine.AsString() + "\" ");
         }
         run.Run(*dm_.qryBatch3, issueValues, "issue document line update");
         if (dm_.qryBatch3->RowsAffected() != 0) {
@@ -259,3 +260,5 @@ void TPerLineCosting::CostItem() {
   run.lines = nullptr;
   lines.Close();
 }
+
+}  // namespace mcost::inline costing

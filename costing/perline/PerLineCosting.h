@@ -26,6 +26,8 @@
 
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TPerLineCosting {
@@ -64,3 +66,5 @@ class TPerLineCosting {
   std::vector<std::string> issueTypes_;
   bool typesRead_ = false;
 };
+
+}  // namespace mcost::inline costing

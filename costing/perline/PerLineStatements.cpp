@@ -2,6 +2,8 @@
 
 #include "costing/PackingQuantity.h"
 
+namespace mcost::inline costing {
+
 std::string PerLineLedgerLinesSql(std::uint8_t dialect, const std::string& period) {
   const std::string columns =
       "SELECT LA004, LA006, LA007, LA008, LA005, LA015, LA017, LA018, LA019, LA020, "
@@ -9,11 +11,13 @@ std::string PerLineLedgerLinesSql(std::uint8_t dialect, const std::string& perio
   if (dialect == 1) {
     return columns +
            " FROM $$INVLA INVLA, $$CMSMC CMSMC WHERE MC001=LA009 AND MC004='1' AND LA015<>'y' AND LA001=:LA001"
-           " AND NVL(SUBSTR(LA004,1,6),CHR(3))>='" + period + "' ORDER BY LA004, LA015 DESC";
+           " AND NVL(SUBSTR(LA004,1,6),CHR(3))>='" +
+           period + "' ORDER BY LA004, LA015 DESC";
   }
   return columns +
          " FROM $$INVLA AS INVLA INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1'"
-         " WHERE LA015<>'y' AND LA001=:LA001 AND LA004>='" + period + "01' ORDER BY LA004, LA015 DESC";
+         " WHERE LA015<>'y' AND LA001=:LA001 AND LA004>='" +
+         period + "01' ORDER BY LA004, LA015 DESC";
 }
 
 const char* const kPerLineLedgerLineUpdate =
@@ -62,9 +66,9 @@ std::string DocLineUpdateSql(const DocLine& d, bool oracle) {
                                         d.item + "=MD001 AND L." + d.unit + "=MD002 WHERE ";
   return std::string(" UPDATE $$") + d.table + " SET " + d.unitCost + "=(SELECT CASE WHEN " + qtyZero +
          " THEN 0 WHEN " + md + "=0 OR " + md4 + "=0 THEN ROUND(:COSTA/" + q + ", :MF005) ELSE ROUND(:COSTB/(" +
-         PackingQuantitySql(q, "MD003", "MD004") + "), :MF005A) END" + from + "L." + d.k1 + "=:" + d.k1 +
-         "C AND L." + d.k2 + "=:" + d.k2 + "C AND L." + d.k3 + "=:" + d.k3 + "C), " + d.cost + "=:" + d.cost +
-         "  WHERE " + d.k1 + "=:" + d.k1 + " AND " + d.k2 + "=:" + d.k2 + " AND " + d.k3 + "=:" + d.k3 + " ";
+         PackingQuantitySql(q, "MD003", "MD004") + "), :MF005A) END" + from + "L." + d.k1 + "=:" + d.k1 + "C AND L." +
+         d.k2 + "=:" + d.k2 + "C AND L." + d.k3 + "=:" + d.k3 + "C), " + d.cost + "=:" + d.cost + "  WHERE " + d.k1 +
+         "=:" + d.k1 + " AND " + d.k2 + "=:" + d.k2 + " AND " + d.k3 + "=:" + d.k3 + " ";
 }
 
 }  // namespace
@@ -72,3 +76,5 @@ std::string DocLineUpdateSql(const DocLine& d, bool oracle) {
 std::string PerLineTransferLineUpdateSql(bool oracle) { return DocLineUpdateSql(kTransferLine, oracle); }
 
 std::string PerLineIssueLineUpdateSql() { return DocLineUpdateSql(kIssueLine, false); }
+
+}  // namespace mcost::inline costing

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace mcost::inline costing {
+
 // The item's ledger lines in costed warehouses from the first day of the
 // period on, receipts of a day before its issues, with the quantity split
 // into its whole units (LA011A) and the rest (LA011B). The period is the
@@ -33,3 +35,5 @@ extern const char* const kPerLineIssueTotal;
 // The document types of the transfer lines and of the issue lines.
 extern const char* const kPerLineTransferTypes;
 extern const char* const kPerLineIssueTypes;
+
+}  // namespace mcost::inline costing

@@ -9,6 +9,8 @@
 #include "costing/perline/PerLineCosting.h"
 #include "costing/perline/PerLineStatements.h"
 
+namespace mcost::inline costing {
+
 void TPerLineCosting::ReadDocTypes(const std::string& item) {
   typesRead_ = false;
   const auto read = [&](const char* sql, std::vector<std::string>& types) {
@@ -23,11 +25,13 @@ void TPerLineCosting::ReadDocTypes(const std::string& item) {
       }
       docTypes_->Close();
     } catch (const std::exception& e) {
-      throw std::runtime_error("MCOST7 CostPerLineItem: item \"" + item + "\", reading the document types: " +
-                               e.what());
+      throw std::runtime_error("MCOST7 CostPerLineItem: item \"" + item +
+                               "\", reading the document types: " + e.what());
     }
   };
   read(kPerLineTransferTypes, transferTypes_);
   read(kPerLineIssueTypes, issueTypes_);
   typesRead_ = true;
 }
+
+}  // namespace mcost::inline costing

@@ -7,6 +7,8 @@
 #include "costing/perline/PerLineCosting.h"
 #include "costing/perline/PerLineStatements.h"
 
+namespace mcost::inline costing {
+
 TPerLineCosting& TdmMCOST7::PerLine() {
   if (!perLine_) perLine_ = std::make_unique<TPerLineCosting>(*this);
   return *perLine_;
@@ -22,11 +24,12 @@ void TPerLineCosting::SetStatements() {
   dm_.ApplyOwnerPrefix("qryOther");
   dm_.SetStatement(*dm_.qryBatch1, PerLineTransferLineUpdateSql(oracle), dm_.Batch1Values);
   dm_.ApplyOwnerPrefix("qryBatch1");
-  dm_.SetStatement(*dm_.qryBatch2, oracle ? kPerLineTransferTotalOracle : kPerLineTransferTotalMsSql,
-                   dm_.Batch2Values);
+  dm_.SetStatement(*dm_.qryBatch2, oracle ? kPerLineTransferTotalOracle : kPerLineTransferTotalMsSql, dm_.Batch2Values);
   dm_.ApplyOwnerPrefix("qryBatch2");
   dm_.SetStatement(*dm_.qryBatch3, PerLineIssueLineUpdateSql(), dm_.Batch3Values);
   dm_.ApplyOwnerPrefix("qryBatch3");
   dm_.SetStatement(*dm_.qryBatch4, kPerLineIssueTotal, dm_.Batch4Values);
   dm_.ApplyOwnerPrefix("qryBatch4");
 }
+
+}  // namespace mcost::inline costing

@@ -2,6 +2,8 @@
 
 #include "framework/WhereBuilders.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 constexpr const char* kStandardColumns = "SELECT MB001, MB057, MB058, MB059, MB060, MD003, MD004, LB001";
@@ -73,3 +75,5 @@ std::string BomPeriodBound(const std::string& method, std::uint8_t dialect, cons
   if (dialect == 1) return period;
   return period + (method == "2" ? "%" : "01");
 }
+
+}  // namespace mcost::inline costing

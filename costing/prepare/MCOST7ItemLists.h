@@ -11,6 +11,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 // The item list's text for the costing method ("1", "2", "3") and the
 // dialect (0 MS SQL Server, 1 Oracle), with the item condition that
 // BuildConditionWhere makes of itemSelection on MB001 added to the WHERE
@@ -22,3 +24,5 @@ std::string FirstPassItemListSQL(const std::string& method, std::uint8_t dialect
 // method "2", a LIKE pattern), by "01" (MS SQL, method "3", the first day),
 // or the period itself (Oracle, compared with the document's month).
 std::string BomPeriodBound(const std::string& method, std::uint8_t dialect, const std::string& period);
+
+}  // namespace mcost::inline costing

@@ -1,5 +1,7 @@
 #include "costing/prepare/MCOST7TempTables.h"
 
+namespace mcost::inline costing {
+
 const TempTableLayout kTmpFiTable{
     "##TMPFI",
     "FI001 CHAR(20), FI002 CHAR(6), FI003 NUMERIC(16,6), FI004 NUMERIC(16,2), FI005 CHAR(21), FI006 CHAR(10), "
@@ -14,8 +16,8 @@ const TempTableLayout kTempTransTable{
     "LA007 CHAR(11) DEFAULT '', LA008 CHAR(4) DEFAULT '', LA005 NUMERIC(1,0) DEFAULT 0, "
     "LA011 NUMERIC(16,6) DEFAULT 0.00"};
 
-const TempTableLayout kTempPriceTable{"##TEMPPRICE",
-                                      "Temp_CstEleCode CHAR(10) DEFAULT '', Temp_CstElePrice NUMERIC(17,8) DEFAULT 0.00"};
+const TempTableLayout kTempPriceTable{
+    "##TEMPPRICE", "Temp_CstEleCode CHAR(10) DEFAULT '', Temp_CstElePrice NUMERIC(17,8) DEFAULT 0.00"};
 
 const TempTableLayout kTempATable{
     "##TEMPA",
@@ -47,3 +49,5 @@ std::string TmpFiIndexSQL(const std::string& tableName) {
 std::string TempTransIndexSQL(const std::string& tableName) {
   return "CREATE NONCLUSTERED INDEX TEMPTRANS_K01 ON " + tableName + " (LA006 ASC, LA007 ASC, LA008 ASC, LA005 ASC)";
 }
+
+}  // namespace mcost::inline costing

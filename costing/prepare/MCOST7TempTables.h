@@ -4,6 +4,8 @@
 // suffix, so runs that prepare at different moments use different tables.
 #include <string>
 
+namespace mcost::inline costing {
+
 // Suffix patterns of the names (FormatOleDate letters): the time of day to
 // the millisecond, and for ##TEMPA_ the full date and time.
 inline constexpr const char* kTempSuffixTime = "hhnnsszzz";
@@ -29,3 +31,5 @@ std::string CreateTempTableSQL(const std::string& name, const char* columns);
 // The CREATE NONCLUSTERED INDEX statements of the two indexed tables.
 std::string TmpFiIndexSQL(const std::string& tableName);
 std::string TempTransIndexSQL(const std::string& tableName);
+
+}  // namespace mcost::inline costing

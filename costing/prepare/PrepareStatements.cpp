@@ -1,5 +1,7 @@
 #include "costing/prepare/PrepareStatements.h"
 
+namespace mcost::inline costing {
+
 // Record mode of the standard cost: the item's ledger lines of the period.
 const char* const kPrepareLedgerCountMsSql =
     " SELECT COUNT(*) AS REC FROM $$INVLA AS INVLA WHERE LA001=:LA001 AND LA004 LIKE  :LA004 ";
@@ -39,11 +41,15 @@ const char* const kPrepareCountINVML =
     " SELECT COUNT(*) AS REC FROM $$INVML WHERE ML001=:ML001 AND ML002=:ML002 AND ML003=:ML003 AND ML004=:ML004 ";
 
 // The document lines of the end write-back.
-const char* const kPrepareSelectINVTB = "SELECT TB004, TB007, TB008 FROM $$INVTB WHERE TB001=:TB001 AND TB002=:TB002 AND TB003=:TB003";
-const char* const kPrepareSelectINVTM = "SELECT TM004, TM007, TM008 FROM $$INVTM WHERE TM001=:TM001 AND TM002=:TM002 AND TM003=:TM003";
+const char* const kPrepareSelectINVTB =
+    "SELECT TB004, TB007, TB008 FROM $$INVTB WHERE TB001=:TB001 AND TB002=:TB002 AND TB003=:TB003";
+const char* const kPrepareSelectINVTM =
+    "SELECT TM004, TM007, TM008 FROM $$INVTM WHERE TM001=:TM001 AND TM002=:TM002 AND TM003=:TM003";
 
 // The item's last earlier month with a cost, and its standard element costs.
 const char* const kPrepareLastCostedMonth =
     "select TOP 1 LB002,LB011,LB012,LB013,LB014 from $$INVLB where LB001=:LB001 and LB002<:LB002 and LB010>0  "
     "order by LB002 DESC";
 const char* const kPrepareItemStandardCosts = "select MB057,MB058,MB059,MB060 from $$INVMB where MB001=:MB001 ";
+
+}  // namespace mcost::inline costing

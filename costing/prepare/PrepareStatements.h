@@ -1,4 +1,7 @@
 #pragma once
+
+namespace mcost::inline costing {
+
 // The fixed statements the preparation (dmMCOST7Prepare.cpp) sets on the
 // data module's queries for the later steps: MS SQL Server text (and the
 // Oracle form where the step has one) with "$$" before every company table
@@ -21,3 +24,5 @@ extern const char* const kPrepareSelectINVTM;
 // The item's last earlier month with a cost, and its standard element costs.
 extern const char* const kPrepareLastCostedMonth;
 extern const char* const kPrepareItemStandardCosts;
+
+}  // namespace mcost::inline costing

@@ -4,20 +4,20 @@
 #include <exception>
 #include <stdexcept>
 
+#include "costing/TdmMCOST7.h"
+#include "costing/lot/QueryPNYJQ.h"
 #include "costing/prepare/MCOST7ItemLists.h"
 #include "costing/prepare/MCOST7TempTables.h"
 #include "costing/prepare/PrepareStatements.h"
 #include "costing/statements/QueryAssemble.h"
-#include "costing/lot/QueryPNYJQ.h"
-#include "costing/TdmMCOST7.h"
 #include "platform/OleDate.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
 // The failure texts of the creates.
-std::string TableFailure(const TempTableLayout& table) {
-  return std::string("创建临时表") + table.head + "失败";
-}
+std::string TableFailure(const TempTableLayout& table) { return std::string("创建临时表") + table.head + "失败"; }
 
 }  // namespace
 
@@ -85,8 +85,8 @@ void TdmMCOST7::PrepareBatch() {
   ApplyOwnerPrefix("qrySELINVML");
 
   // 3. The temporary tables; a failing index passes on to the run.
-  if (!CreateRunTable(*qryCRTTable, kTmpFiTable.head, kTmpFiTable.columns, kTempSuffixTime,
-                      TableFailure(kTmpFiTable), TmpFiName)) {
+  if (!CreateRunTable(*qryCRTTable, kTmpFiTable.head, kTmpFiTable.columns, kTempSuffixTime, TableFailure(kTmpFiTable),
+                      TmpFiName)) {
     return;
   }
   SetQuerySQL(*qryCRTIndex, TmpFiIndexSQL(TmpFiName));
@@ -103,8 +103,7 @@ void TdmMCOST7::PrepareBatch() {
   };
   for (const Plain& t : {Plain{kTempPriceTable, TempPriceName}, Plain{kTempATable, TempAName},
                          Plain{kTempBTable, TempBName}, Plain{kPnyjqTempATable, PnyjqTempAName}}) {
-    if (!CreateRunTable(*qryCRTTable2, t.table.head, t.table.columns, kTempSuffixTime, TableFailure(t.table),
-                        t.name)) {
+    if (!CreateRunTable(*qryCRTTable2, t.table.head, t.table.columns, kTempSuffixTime, TableFailure(t.table), t.name)) {
       return;
     }
   }
@@ -133,3 +132,5 @@ void TdmMCOST7::PrepareBatch() {
   WriteTrace("PrepareBatch: tables " + TmpFiName + ", " + TempTransName + ", " + TempPriceName + ", " + TempAName +
              ", " + TempBName + ", " + PnyjqTempAName + ", " + TempA_Name);
 }
+
+}  // namespace mcost::inline costing

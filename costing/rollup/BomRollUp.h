@@ -16,6 +16,8 @@
 // the database's error, answering false; nothing raises out of Run.
 #include <string>
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TBomRollUp {
@@ -34,3 +36,5 @@ class TBomRollUp {
 
   TdmMCOST7& dm_;
 };
+
+}  // namespace mcost::inline costing

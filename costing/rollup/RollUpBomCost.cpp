@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "costing/TdmMCOST7.h"
-#include "costing/rollup/RollUpStatements.h"
-#include "costing/rollup/BomRollUp.h"
 #include "common/TextRoutines.h"
+#include "costing/TdmMCOST7.h"
+#include "costing/rollup/BomRollUp.h"
+#include "costing/rollup/RollUpStatements.h"
 #include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
+
+namespace mcost::inline costing {
 
 bool TdmMCOST7::RollUpBomCost() { return TBomRollUp(*this).Run(); }
 
@@ -73,3 +75,5 @@ bool TBomRollUp::Run() {
     return false;
   }
 }
+
+}  // namespace mcost::inline costing

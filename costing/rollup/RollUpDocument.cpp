@@ -10,6 +10,8 @@
 #include "costing/TdmMCOST7.h"
 #include "costing/rollup/BomRollUp.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 double FieldNumber(TKvADOQuery& query, const char* name) {
@@ -23,8 +25,7 @@ std::string Text(double value) { return Variant(value).AsString(); }
 
 void TBomRollUp::RollUpDocument(const std::string& type, const std::string& number) {
   TKvADOQuery& list = *dm_.qryMain;
-  dm_.WriteTrace(" " + std::string(16, '=') + "'" + list.FieldByName("TD004").AsString() + "'" +
-                 std::string(16, '='));
+  dm_.WriteTrace(" " + std::string(16, '=') + "'" + list.FieldByName("TD004").AsString() + "'" + std::string(16, '='));
   dm_.WriteTrace("  MD003=" + list.FieldByName("MD003").AsString());
   dm_.WriteTrace("  MD004=" + list.FieldByName("MD004").AsString());
 
@@ -60,3 +61,5 @@ void TBomRollUp::RollUpDocument(const std::string& type, const std::string& numb
     throw std::runtime_error("the update of the product line was not run");
   }
 }
+
+}  // namespace mcost::inline costing

@@ -4,6 +4,8 @@
 
 #include "costing/passes/ItemPassLists.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 constexpr const char* kRollUpMsSql =
@@ -48,3 +50,5 @@ std::string RollUpDateBound(std::uint8_t dialect, bool byMonth, const std::strin
   if (dialect == 1) return month;
   return month + (byMonth ? "%" : "01");
 }
+
+}  // namespace mcost::inline costing

@@ -10,6 +10,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 // The roll-up's select: per bill-of-materials document and product, the
 // sums of the element amounts of its component lines (LA008 not "0000") in
 // costed warehouses. byMonth: the lines of one month (MS SQL LA004 LIKE
@@ -24,3 +26,5 @@ std::string RollUpDateBound(std::uint8_t dialect, bool byMonth, const std::strin
 // The update of a document's product line (8 values: LA013, LA017, LA018,
 // LA019, LA020, LA012, LA006, LA007).
 extern const char kRollUpUpdateSQL[];
+
+}  // namespace mcost::inline costing

@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/standard/StandardCost.h"
-#include "common/TextRoutines.h"
+
+namespace mcost::inline costing {
 
 TStandardCost& TdmMCOST7::StandardCost() {
   if (!standardCost_) standardCost_ = std::make_unique<TStandardCost>(*this);
@@ -29,3 +31,5 @@ std::string TStandardCost::CurrentItem(const char* routine) const {
 }
 
 CostElements TStandardCost::StandardCosts() const { return CostElements::Read(*dm_.qryMain, kStandardElements); }
+
+}  // namespace mcost::inline costing

@@ -26,6 +26,8 @@
 #include "costing/CostElements.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TStandardCost {
@@ -54,9 +56,11 @@ class TStandardCost {
   CostElements StandardCosts() const;
 
   TdmMCOST7& dm_;
-  std::string key_;        // dialect|range mode|database name of the texts
-  std::string plain_;      // SET + WHERE, before the owner prefix
+  std::string key_;    // dialect|range mode|database name of the texts
+  std::string plain_;  // SET + WHERE, before the owner prefix
   std::string converted_;
-  std::string onOther_;    // qryOther's text as last set here (prefixed)
+  std::string onOther_;  // qryOther's text as last set here (prefixed)
   bool onOtherConverted_ = false;
 };
+
+}  // namespace mcost::inline costing

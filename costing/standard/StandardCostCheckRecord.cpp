@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/NumberRoutines.h"
+#include "common/TextRoutines.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/standard/StandardCost.h"
 #include "costing/standard/StandardCostStatements.h"
-#include "common/NumberRoutines.h"
-#include "common/TextRoutines.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -87,3 +89,5 @@ void TStandardCost::CheckRecord() {
   values[at++] = Variant(item);
   values[at++] = Variant(PeriodValue());
 }
+
+}  // namespace mcost::inline costing

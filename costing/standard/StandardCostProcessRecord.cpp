@@ -2,9 +2,11 @@
 // update CheckRecord bound, then the item's month row of INVLB.
 #include <string>
 
+#include "common/NumberRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/standard/StandardCost.h"
-#include "common/NumberRoutines.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -37,8 +39,8 @@ void TStandardCost::ProcessRecord() {
   const std::string monthValue = dm_.DBDialect == 1 ? period : period + "%";
   dm_.TempValues = Variant::ArrayOf({Variant(item), Variant(monthValue)});
   if (tracing) {
-    dm_.WriteTrace("  SELECT COUNT(*) FROM INVLA WHERE LA001='" + item + "' AND SUBSTRING(LA004,1,6)='" +
-                   monthValue + "'");
+    dm_.WriteTrace("  SELECT COUNT(*) FROM INVLA WHERE LA001='" + item + "' AND SUBSTRING(LA004,1,6)='" + monthValue +
+                   "'");
   }
   TKvADOQuery& count = *dm_.qryTemp;
   RunStep(dm_, count, dm_.TempValues, item, "ledger line count");
@@ -67,3 +69,5 @@ void TStandardCost::ProcessRecord() {
   }
   RunStep(dm_, *dm_.qryBatch2, dm_.Batch2Values, item, "month row update");
 }
+
+}  // namespace mcost::inline costing

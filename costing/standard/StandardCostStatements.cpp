@@ -3,6 +3,8 @@
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // The quantity a term prices: LA011, or its whole units plus its fraction
@@ -33,8 +35,9 @@ std::string StandardCostLedgerUpdateSql(bool converted, bool oracle, bool monthO
     if (i > 0) sql += "+";
     sql += Term(converted, oracle, std::string(terms[i]) + "C");
   }
-  sql += " WHERE LA001=:LA001 AND LA009 IN ( SELECT MC001 FROM $$CMSMC CMSMC WHERE MC001=LA009 AND MC004='1' ) "
-         "AND LA015<>'y' ";
+  sql +=
+      " WHERE LA001=:LA001 AND LA009 IN ( SELECT MC001 FROM $$CMSMC CMSMC WHERE MC001=LA009 AND MC004='1' ) "
+      "AND LA015<>'y' ";
   if (oracle) {
     sql += monthOnly ? " AND nvl(SUBSTR(LA004,1,6),chr(3))=:LA004 " : " AND nvl(SUBSTR(LA004,1,6),chr(3))>=:LA004 ";
   } else {
@@ -42,3 +45,5 @@ std::string StandardCostLedgerUpdateSql(bool converted, bool oracle, bool monthO
   }
   return sql;
 }
+
+}  // namespace mcost::inline costing

@@ -5,6 +5,8 @@
 // for memory.
 #include <string>
 
+namespace mcost::inline costing {
+
 // The ledger update of the run kind: the item's lines in costed warehouses
 // (LA015 not 'y') of the month (monthOnly) or of the month and every later
 // one take the unit cost and their element amounts, each quantity times its
@@ -13,3 +15,5 @@
 // LA017..LA020 and then of the four LA013 terms its ratio pair (converted
 // only), element cost and decimals; :LA001; :LA004.
 std::string StandardCostLedgerUpdateSql(bool converted, bool oracle, bool monthOnly);
+
+}  // namespace mcost::inline costing

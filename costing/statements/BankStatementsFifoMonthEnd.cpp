@@ -10,6 +10,8 @@
 // by the sign of LA005 instead of the document type's MQ062.
 #include "costing/statements/QueryBankStatements.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 constexpr StatementEntry kFifoMonthEndStatements[] = {
@@ -206,3 +208,5 @@ constexpr StatementEntry kFifoMonthEndStatements[] = {
 }  // namespace
 
 std::span<const StatementEntry> FifoMonthEndBankStatements() { return kFifoMonthEndStatements; }
+
+}  // namespace mcost::inline costing

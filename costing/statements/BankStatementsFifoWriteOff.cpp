@@ -7,6 +7,8 @@
 #include "costing/statements/QueryBankStatements.h"
 #include "costing/statements/SqlText.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // The packing-unit quantity of a document line (TB007 / TM007 of the item's
@@ -40,37 +42,34 @@ constexpr SqlText kReturnOfDelivery(
     "WHERE TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008");
 
 // The entries built from the pieces above.
-constexpr auto k136 = JoinSql(
-    " UPDATE INVTB SET TB011=LA013,\n",
-    " TB010=CASE WHEN TB007=0 OR ", kTBQty, "=0 THEN 0 ELSE ROUND(LA013/", kTBQty, ", :xMF005) END\n",
-    " FROM $$INVTB INVTB INNER JOIN $$INVTA INVTA ON TA001=TB001 AND TA002=TB002\n",
-    " INNER JOIN $$INVLA INVLA ON LA006=TB001 AND LA007=TB002 AND LA008=TB003\n",
-    " WHERE TB001=:xLA006 AND TB002=:xLA007 AND TB003=:xLA008 AND LA005=:xLA005");
-constexpr auto k137 = JoinSql(
-    " UPDATE INVTM SET TM013=LA013,\n",
-    " TM012=CASE WHEN TM007=0 OR ", kTMQty, "=0 THEN 0 ELSE ROUND(LA013/", kTMQty, ", :xMF005) END\n",
-    " FROM $$INVTM INVTM INNER JOIN $$INVTL INVTL ON TL001=TM001 AND TL002=TM002\n",
-    " INNER JOIN $$INVLA INVLA ON LA006=TM001 AND LA007=TM002 AND LA008=TM003\n",
-    " WHERE TM001=:xLA006 AND TM002=:xLA007 AND TM003=:xLA008 AND LA005=:xLA005");
+constexpr auto k136 =
+    JoinSql(" UPDATE INVTB SET TB011=LA013,\n", " TB010=CASE WHEN TB007=0 OR ", kTBQty, "=0 THEN 0 ELSE ROUND(LA013/",
+            kTBQty, ", :xMF005) END\n", " FROM $$INVTB INVTB INNER JOIN $$INVTA INVTA ON TA001=TB001 AND TA002=TB002\n",
+            " INNER JOIN $$INVLA INVLA ON LA006=TB001 AND LA007=TB002 AND LA008=TB003\n",
+            " WHERE TB001=:xLA006 AND TB002=:xLA007 AND TB003=:xLA008 AND LA005=:xLA005");
+constexpr auto k137 =
+    JoinSql(" UPDATE INVTM SET TM013=LA013,\n", " TM012=CASE WHEN TM007=0 OR ", kTMQty, "=0 THEN 0 ELSE ROUND(LA013/",
+            kTMQty, ", :xMF005) END\n", " FROM $$INVTM INVTM INNER JOIN $$INVTL INVTL ON TL001=TM001 AND TL002=TM002\n",
+            " INNER JOIN $$INVLA INVLA ON LA006=TM001 AND LA007=TM002 AND LA008=TM003\n",
+            " WHERE TM001=:xLA006 AND TM002=:xLA007 AND TM003=:xLA008 AND LA005=:xLA005");
 constexpr auto k138 = JoinSql(" SELECT TOP 1 FI005 FROM {QUEUE} FI INNER JOIN ", kReturnOfDelivery,
                               "\n AND TJ001=FI014 AND TJ002=FI015 AND TJ003=FI016");
-constexpr auto k139 = JoinSql(
-    " UPDATE {QUEUE} SET FIUpdate='Y', FI009=:pPrice*", kConvertedFI008, ",\n",
-    " FI010=CASE WHEN FI009=0 THEN :pPrice*", kConvertedFI008, " ELSE FI010*:pPrice*", kConvertedFI008, "/FI009 END,\n",
-    " FI011=CASE WHEN FI009=0 THEN 0 ELSE FI011*:pPrice*", kConvertedFI008, "/FI009 END,\n",
-    " FI012=CASE WHEN FI009=0 THEN 0 ELSE FI012*:pPrice*", kConvertedFI008, "/FI009 END,\n",
-    " FI013=CASE WHEN FI009=0 THEN 0 ELSE FI013*:pPrice*", kConvertedFI008, "/FI009 END\n",
-    " WHERE EXISTS (SELECT 1 FROM ", kReturnOfDelivery,
-    "\n AND TJ001=FI014 AND TJ002=FI015 AND TJ003=FI016)");
-constexpr auto k144 = JoinSql(
-    " UPDATE INVLA SET LA012=:pPrice, LA013=:pPrice*", kConvertedLA011, ",\n",
-    " LA017=CASE WHEN LA013=0 THEN :pPrice*", kConvertedLA011, " ELSE LA017*(:pPrice*", kConvertedLA011, ")/LA013 END,\n",
-    " LA018=CASE WHEN LA013=0 THEN 0 ELSE LA018*(:pPrice*", kConvertedLA011, ")/LA013 END,\n",
-    " LA019=CASE WHEN LA013=0 THEN 0 ELSE LA019*(:pPrice*", kConvertedLA011, ")/LA013 END,\n",
-    " LA020=CASE WHEN LA013=0 THEN 0 ELSE LA020*(:pPrice*", kConvertedLA011, ")/LA013 END\n",
-    " FROM $$INVLA INVLA INNER JOIN $$COPTJ COPTJ ON TJ001=LA006 AND TJ002=LA007 AND TJ003=LA008\n",
-    " INNER JOIN $$COPTH COPTH ON TH001=TJ015 AND TH002=TJ016 AND TH003=TJ017\n",
-    " WHERE LA005=1 AND TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008");
+constexpr auto k139 =
+    JoinSql(" UPDATE {QUEUE} SET FIUpdate='Y', FI009=:pPrice*", kConvertedFI008, ",\n",
+            " FI010=CASE WHEN FI009=0 THEN :pPrice*", kConvertedFI008, " ELSE FI010*:pPrice*", kConvertedFI008,
+            "/FI009 END,\n", " FI011=CASE WHEN FI009=0 THEN 0 ELSE FI011*:pPrice*", kConvertedFI008, "/FI009 END,\n",
+            " FI012=CASE WHEN FI009=0 THEN 0 ELSE FI012*:pPrice*", kConvertedFI008, "/FI009 END,\n",
+            " FI013=CASE WHEN FI009=0 THEN 0 ELSE FI013*:pPrice*", kConvertedFI008, "/FI009 END\n",
+            " WHERE EXISTS (SELECT 1 FROM ", kReturnOfDelivery, "\n AND TJ001=FI014 AND TJ002=FI015 AND TJ003=FI016)");
+constexpr auto k144 =
+    JoinSql(" UPDATE INVLA SET LA012=:pPrice, LA013=:pPrice*", kConvertedLA011, ",\n",
+            " LA017=CASE WHEN LA013=0 THEN :pPrice*", kConvertedLA011, " ELSE LA017*(:pPrice*", kConvertedLA011,
+            ")/LA013 END,\n", " LA018=CASE WHEN LA013=0 THEN 0 ELSE LA018*(:pPrice*", kConvertedLA011, ")/LA013 END,\n",
+            " LA019=CASE WHEN LA013=0 THEN 0 ELSE LA019*(:pPrice*", kConvertedLA011, ")/LA013 END,\n",
+            " LA020=CASE WHEN LA013=0 THEN 0 ELSE LA020*(:pPrice*", kConvertedLA011, ")/LA013 END\n",
+            " FROM $$INVLA INVLA INNER JOIN $$COPTJ COPTJ ON TJ001=LA006 AND TJ002=LA007 AND TJ003=LA008\n",
+            " INNER JOIN $$COPTH COPTH ON TH001=TJ015 AND TH002=TJ016 AND TH003=TJ017\n",
+            " WHERE LA005=1 AND TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008");
 
 constexpr StatementEntry kFifoWriteOffStatements[] = {
     // The write-off row of a take (and the same insert for every take of
@@ -119,3 +118,5 @@ constexpr StatementEntry kFifoWriteOffStatements[] = {
 }  // namespace
 
 std::span<const StatementEntry> FifoWriteOffBankStatements() { return kFifoWriteOffStatements; }
+
+}  // namespace mcost::inline costing

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "common/AlertLog.h"
-#include "framework/TdmBatch.h"
 #include "common/TextRoutines.h"
+#include "framework/TdmBatch.h"
 #include "platform/AsciiText.h"
+
+namespace mcost::inline costing {
 
 namespace {
 
@@ -74,3 +76,5 @@ bool ExecSQLText(TdmBatch& dm, TKvADOQuery& query, const std::string& text) {
   WriteAlertLog("Test3", text + "  " + message, "D");
   return false;
 }
+
+}  // namespace mcost::inline costing

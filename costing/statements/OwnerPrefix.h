@@ -18,7 +18,11 @@
 
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline framework {
 class TdmBatch;
+}  // namespace mcost::inline framework
+
+namespace mcost::inline costing {
 
 // The bank rule: database name + "..", whatever the SQL dialect (the bank's
 // statements are MS SQL Server text). Used by TQueryAssemble and TQueryPNYJQ.
@@ -41,3 +45,5 @@ void ReplaceOwnerInText(const std::string& text, const TdmBatch& dm, std::string
 // the text as passed in, two blanks and the error's message. Raises nothing;
 // the open transaction, if any, is left to the caller.
 bool ExecSQLText(TdmBatch& dm, TKvADOQuery& query, const std::string& text);
+
+}  // namespace mcost::inline costing

@@ -16,7 +16,11 @@
 #include "costing/statements/StatementSet.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline framework {
 class TdmBatch;
+}  // namespace mcost::inline framework
+
+namespace mcost::inline costing {
 
 class TQueryAssemble {
  public:
@@ -52,3 +56,5 @@ class TQueryAssemble {
   TStatementSet set_;
   std::span<const StatementEntry> statements_;
 };
+
+}  // namespace mcost::inline costing

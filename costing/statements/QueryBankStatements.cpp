@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace mcost::inline costing {
+
 namespace {
 
 // One entry per statement: {place, text, owner pass}.
@@ -32,3 +34,5 @@ std::span<const StatementEntry> BankStatementTable() {
   static const std::vector<StatementEntry> table = MergedParts();
   return table;
 }
+
+}  // namespace mcost::inline costing

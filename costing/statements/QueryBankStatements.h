@@ -18,13 +18,15 @@
 
 #include "costing/statements/StatementSet.h"
 
+namespace mcost::inline costing {
+
 // The bank's places are 1 to 182.
 inline constexpr int kBankPlaceCount = 182;
 
 // The places whose statements read rows: opened forward-only, read-only,
 // 1000 rows a fetch.
-inline constexpr std::array<int, 21> kRowReadingBankQueries = {
-    1, 5, 7, 37, 40, 50, 52, 54, 58, 60, 62, 65, 74, 75, 103, 116, 117, 118, 122, 123, 124};
+inline constexpr std::array<int, 21> kRowReadingBankQueries = {1,  5,  7,  37,  40,  50,  52,  54,  58,  60, 62,
+                                                               65, 74, 75, 103, 116, 117, 118, 122, 123, 124};
 
 // Every statement of the bank, in place order: the parts below merged.
 std::span<const StatementEntry> BankStatementTable();
@@ -35,3 +37,5 @@ std::span<const StatementEntry> ElementTableBankStatements();  // 68, 69
 std::span<const StatementEntry> FifoMonthEndBankStatements();  // month-end FIFO: clean-up, queue, returns, layers
 std::span<const StatementEntry> FifoWriteOffBankStatements();  // issue write-off
 std::span<const StatementEntry> FifoTransferBankStatements();  // transfer lines outside costing
+
+}  // namespace mcost::inline costing

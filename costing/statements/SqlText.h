@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace mcost::inline costing {
+
 template <std::size_t N>
 struct SqlText {
   char chars[N + 1]{};  // the N characters and a closing NUL
@@ -73,3 +75,5 @@ constexpr auto JoinSql(const Parts&... parts) {
   (append(sql_text_detail::PartChars(parts), sql_text_detail::PartSize<Parts>::value), ...);
   return out;
 }
+
+}  // namespace mcost::inline costing

@@ -6,6 +6,8 @@
 
 #include "costing/statements/OwnerPrefix.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 constexpr int kRowReadingCacheSize = 1000;
@@ -45,8 +47,8 @@ std::string TStatementSet::FillSlots(const StatementEntry& entry, std::span<cons
       throw std::logic_error(PlaceName(entry.number) + ": unknown table slot " + std::string(slot));
     }
     if (found->name.empty()) {
-      throw std::logic_error(PlaceName(entry.number) + " names " + std::string(found->what) + " " +
-                             std::string(slot) + ", but the run gave no name for it");
+      throw std::logic_error(PlaceName(entry.number) + " names " + std::string(found->what) + " " + std::string(slot) +
+                             ", but the run gave no name for it");
     }
     out.append(text, from, at - from);
     out += found->name;
@@ -62,8 +64,7 @@ void TStatementSet::Prepare(std::span<const StatementEntry> table, std::span<con
   std::vector<std::unique_ptr<TKvADOQuery>> places(static_cast<std::size_t>(placeCount_) + 1);
   for (const StatementEntry& entry : table) {
     if (entry.number < 1 || entry.number > placeCount_) {
-      throw std::logic_error(PlaceName(entry.number) + " is outside the places 1 to " +
-                             std::to_string(placeCount_));
+      throw std::logic_error(PlaceName(entry.number) + " is outside the places 1 to " + std::to_string(placeCount_));
     }
     auto& place = places[static_cast<std::size_t>(entry.number)];
     if (place) throw std::logic_error(PlaceName(entry.number) + " is given twice in the statement table");
@@ -106,3 +107,5 @@ TKvADOQuery& TStatementSet::Query(int n) {
   if (!Holds(n)) throw std::logic_error(PlaceName(n) + " has no statement");
   return *places_[static_cast<std::size_t>(n)];
 }
+
+}  // namespace mcost::inline costing

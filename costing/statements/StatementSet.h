@@ -17,6 +17,8 @@
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 // Whether the owner placeholder rule (ReplaceOwnerPrefix) runs over an
 // entry's text.
 enum class OwnerPass { Apply, Skip };
@@ -38,8 +40,8 @@ class TStatementSet {
  public:
   // kind names a place in error texts ("bank query", "lot query"); query
   // names are queryPrefix + number. placeCount is the highest place.
-  TStatementSet(TKvADOConnection* connection, std::string databaseName, std::string kind,
-                std::string queryPrefix, int placeCount);
+  TStatementSet(TKvADOConnection* connection, std::string databaseName, std::string kind, std::string queryPrefix,
+                int placeCount);
   TStatementSet(const TStatementSet&) = delete;
   TStatementSet& operator=(const TStatementSet&) = delete;
 
@@ -77,3 +79,5 @@ class TStatementSet {
   std::string PlaceName(int n) const { return kind_ + " " + std::to_string(n); }
   std::string FillSlots(const StatementEntry& entry, std::span<const TableSlot> slots) const;
 };
+
+}  // namespace mcost::inline costing

@@ -7,6 +7,8 @@
 #include "costing/TdmMCOST7.h"
 #include "costing/writeback/WriteBackCall.h"
 
+namespace mcost::inline costing {
+
 void TdmMCOST7::AddMissingLotStock(const Variant& key) {
   const std::string item = key[0].AsString();
   const std::string warehouse = key[1].AsString();
@@ -66,3 +68,5 @@ void TdmMCOST7::AddMissingLotStock(const Variant& key) {
   }
   lots.Close();
 }
+
+}  // namespace mcost::inline costing

@@ -8,6 +8,8 @@
 #include "costing/TdmMCOST7.h"
 #include "costing/writeback/WriteBackStatements.h"
 
+namespace mcost::inline costing {
+
 double TdmMCOST7::GetUnitConvRate(const std::string& item, double qty, double addend, const std::string& fromUnit,
                                   const std::string& toUnit) {
   return UnitConv().Convert(item, qty, addend, fromUnit, toUnit);
@@ -75,3 +77,5 @@ void TUnitConvOnSJ::Clear() noexcept {
   cached_ = ratiosSet_ = false;
   ratios_.clear();
 }
+
+}  // namespace mcost::inline costing

@@ -21,6 +21,8 @@
 
 #include "costing/writeback/UnitConversion.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TUnitConvOnSJ {
@@ -53,3 +55,5 @@ class TUnitConvOnSJ {
   // to-unit; no value when the item has no row.
   std::unordered_map<std::string, std::optional<UnitRatios>> ratios_;
 };
+
+}  // namespace mcost::inline costing

@@ -5,12 +5,14 @@
 #include <exception>
 #include <string_view>
 
-#include "costing/statements/OwnerPrefix.h"
-#include "costing/writeback/WriteBackStatements.h"
 #include "common/AlertLog.h"
 #include "common/NumberRoutines.h"
-#include "framework/TdmBatch.h"
 #include "common/TextRoutines.h"
+#include "costing/statements/OwnerPrefix.h"
+#include "costing/writeback/WriteBackStatements.h"
+#include "framework/TdmBatch.h"
+
+namespace mcost::inline costing {
 
 std::string NormalUnitConvKind(const std::string& ma024) {
   std::string kind(TrimText(ma024));
@@ -59,8 +61,8 @@ std::string ReadUnitConvKind(TKvADOQuery& query, const TdmBatch& dm) {
   return NormalUnitConvKind(kind);
 }
 
-bool ReadUnitRatios(TKvADOQuery& query, const std::string& item, const std::string& fromUnit,
-                    const std::string& toUnit, UnitRatios& ratios) {
+bool ReadUnitRatios(TKvADOQuery& query, const std::string& item, const std::string& fromUnit, const std::string& toUnit,
+                    UnitRatios& ratios) {
   query.Close();
   query.Param(0).SetString(fromUnit);
   query.Param(1).SetString(toUnit);
@@ -111,3 +113,5 @@ double ConvertUnitsToTarget(const std::string& kind, double qty, double addend, 
   }
   return ConvertUnits(kind, qty, addend, fromUnit, to, ratios);
 }
+
+}  // namespace mcost::inline costing

@@ -17,7 +17,11 @@
 
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline framework {
 class TdmBatch;
+}  // namespace mcost::inline framework
+
+namespace mcost::inline costing {
 
 // The item's ratios as the conversion uses them; 0 for a ratio not read.
 struct UnitRatios {
@@ -53,8 +57,8 @@ std::string ReadUnitConvKind(TKvADOQuery& query, const TdmBatch& dm);
 
 // Runs the ratio statement already set on query for item, fromUnit, toUnit.
 // False when the item has no row. Failures pass on.
-bool ReadUnitRatios(TKvADOQuery& query, const std::string& item, const std::string& fromUnit,
-                    const std::string& toUnit, UnitRatios& ratios);
+bool ReadUnitRatios(TKvADOQuery& query, const std::string& item, const std::string& fromUnit, const std::string& toUnit,
+                    UnitRatios& ratios);
 
 // The conversion of the transfer-cost steps: both statements run on a query
 // of its own on dm's connection, freed at the end. A failing MA024 read
@@ -62,3 +66,5 @@ bool ReadUnitRatios(TKvADOQuery& query, const std::string& item, const std::stri
 // alert log "TallyS" (daily) and converts with what was read.
 double GetUnitConvRate(const std::string& item, double qty, double addend, const std::string& fromUnit,
                        const std::string& toUnit, TdmBatch& dm);
+
+}  // namespace mcost::inline costing

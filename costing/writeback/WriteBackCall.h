@@ -21,6 +21,8 @@
 
 #include "platform/KvADOQuery.h"
 
+namespace mcost::inline costing {
+
 class TdmMCOST7;
 
 class TWriteBackCall {
@@ -45,3 +47,5 @@ class TWriteBackCall {
   std::string row_;
   const char* action_ = "";
 };
+
+}  // namespace mcost::inline costing

@@ -11,6 +11,8 @@
 #include "costing/writeback/WriteBackCall.h"
 #include "platform/TransactionScope.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // The unit-conversion cache lives only while one write-back runs.
@@ -83,3 +85,5 @@ void TWriteBackCall::Run() {
     dm_.WriteTrace(text);
   }
 }
+
+}  // namespace mcost::inline costing

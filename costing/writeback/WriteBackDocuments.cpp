@@ -13,6 +13,8 @@
 #include "costing/writeback/WriteBackStatements.h"
 #include "ui/StatusForm.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 std::string Number(double value) { return Variant(value).AsString(); }
@@ -45,7 +47,8 @@ void TWriteBackCall::WriteBackDocuments() {
     throw std::runtime_error("the document line selection could not be run");
   }
   dm_.qryMain->First();
-  if (dm_.StatusForm != nullptr) dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
+  if (dm_.StatusForm != nullptr)
+    dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
   const bool tracing = dm_.RunLog.Enabled();
 
   TKvADOField& mark = dm_.qryMain->FieldByName("ITEM");
@@ -63,8 +66,8 @@ void TWriteBackCall::WriteBackDocuments() {
       const bool transfer = groupMark == "A";
       const std::string lineNo = line.AsString();
       const double amount = NumberOrZero(cost);
-      row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo +
-                      " line " + lineNo;
+      row_ =
+          std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo + " line " + lineNo;
       action_ = transfer ? "reading the INVTB line" : "reading the INVTM line";
       TKvADOQuery& lineQuery = transfer ? *dm_.qryINVTB : *dm_.qryINVTM;
       Variant& lineValues = transfer ? dm_.INVTBValues : dm_.INVTMValues;
@@ -86,11 +89,11 @@ void TWriteBackCall::WriteBackDocuments() {
         TKvADOQuery& update = transfer ? *dm_.qryTemp : *dm_.qryBatch3;
         Variant& values = transfer ? dm_.TempValues : dm_.Batch3Values;
         if (tracing) {
-          dm_.WriteTrace(std::string(transfer ? " UPDATE INVTB TB010=\"" : " UPDATE INVTM TM012=\"") + Number(unitCost) +
-                     (transfer ? "\",TB011=\"" : "\",TM013=\"") + Number(amount) +
-                     (transfer ? "\"  WHERE TB001=\"" : "\"  WHERE TM001=\"") + docType +
-                     (transfer ? "\" AND TB002=\"" : "\" AND TM002=\"") + docNo +
-                     (transfer ? "\" AND TB003=\"" : "\" AND TM003=\"") + lineNo + "\" ");
+          dm_.WriteTrace(std::string(transfer ? " UPDATE INVTB TB010=\"" : " UPDATE INVTM TM012=\"") +
+                         Number(unitCost) + (transfer ? "\",TB011=\"" : "\",TM013=\"") + Number(amount) +
+                         (transfer ? "\"  WHERE TB001=\"" : "\"  WHERE TM001=\"") + docType +
+                         (transfer ? "\" AND TB002=\"" : "\" AND TM002=\"") + docNo +
+                         (transfer ? "\" AND TB003=\"" : "\" AND TM003=\"") + lineNo + "\" ");
         }
         action_ = transfer ? "updating the INVTB line cost" : "updating the INVTM line cost";
         values[0] = unitCost;
@@ -111,8 +114,9 @@ void TWriteBackCall::WriteBackDocuments() {
     row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo;
     action_ = transfer ? "updating the INVTA total TA012" : "updating the INVTL total TL021";
     if (tracing) {
-      dm_.WriteTrace(std::string(transfer ? " UPDATE INVTA TA012=SUM(TB010) WHERE TA001='" : " UPDATE INVTL TL021=SUM(TM013) WHERE TL001='") +
-                 docType + (transfer ? "' AND TA002='" : "' AND TL002='") + docNo + "' ");
+      dm_.WriteTrace(std::string(transfer ? " UPDATE INVTA TA012=SUM(TB010) WHERE TA001='"
+                                          : " UPDATE INVTL TL021=SUM(TM013) WHERE TL001='") +
+                     docType + (transfer ? "' AND TA002='" : "' AND TL002='") + docNo + "' ");
     }
     TKvADOQuery& total = transfer ? *dm_.qryOther : *dm_.qryBatch4;
     Variant& values = transfer ? dm_.OtherValues : dm_.Batch4Values;
@@ -124,3 +128,5 @@ void TWriteBackCall::WriteBackDocuments() {
   }
   dm_.qryMain->Close();
 }
+
+}  // namespace mcost::inline costing

@@ -2,6 +2,8 @@
 
 #include "framework/WhereBuilders.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 // ---- "Last1": the document lines of the costed ledger lines ---------------
@@ -96,3 +98,5 @@ std::string WriteBackStockSql(const Variant& itemSelection) {
   return std::string(kStockBalance) + items + kStockBalanceGroup + " UNION ALL " + kStockMovements + items +
          kStockMovementsGroup + kStockOrder;
 }
+
+}  // namespace mcost::inline costing

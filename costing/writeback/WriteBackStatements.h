@@ -8,6 +8,8 @@
 
 #include "platform/Variant.h"
 
+namespace mcost::inline costing {
+
 // ---- "Last1": the document lines and totals --------------------------------
 // The document line selection of the costed ledger lines: standard cost
 // (SYS014 "1") every ledger line of a posted document, actual cost only the
@@ -37,3 +39,5 @@ extern const char* const kUnitConvKindSQL;
 // from-unit, of the to-unit (MB004 when the to-unit is empty) and of MB072.
 // Parameters in order: from-unit, to-unit, to-unit again, item.
 extern const char* const kUnitRatiosSQL;
+
+}  // namespace mcost::inline costing

@@ -12,6 +12,8 @@
 #include "costing/writeback/WriteBackStatements.h"
 #include "ui/StatusForm.h"
 
+namespace mcost::inline costing {
+
 namespace {
 
 std::string Number(double value) { return Variant(value).AsString(); }
@@ -34,7 +36,8 @@ void TWriteBackCall::WriteBackStock() {
     throw std::runtime_error("the stock selection could not be run");
   }
   dm_.qryMain->First();
-  if (dm_.StatusForm != nullptr) dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last2", dm_.qryMain->RecordCount(), 0);
+  if (dm_.StatusForm != nullptr)
+    dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last2", dm_.qryMain->RecordCount(), 0);
   const bool tracing = dm_.RunLog.Enabled();
 
   TKvADOField& itemField = dm_.qryMain->FieldByName("LC001");
@@ -82,7 +85,7 @@ void TWriteBackCall::WriteBackStock() {
       action_ = "inserting the INVMC stock row";
       if (tracing) {
         dm_.WriteTrace("INSERT INTO INVMC (MC001='" + item + "',MC002='" + warehouse + "',MC008='" + Number(amount) +
-                   "') ");
+                       "') ");
       }
       dm_.Batch1Values[0] = item;
       dm_.Batch1Values[1] = warehouse;
@@ -95,8 +98,8 @@ void TWriteBackCall::WriteBackStock() {
     } else {
       action_ = "updating the INVMC stock cost MC008";
       if (tracing) {
-        dm_.WriteTrace("update INVMC set MC008='" + Number(amount) + "' where MC001='" + item + "',MC002='" + warehouse +
-                   "' ");
+        dm_.WriteTrace("update INVMC set MC008='" + Number(amount) + "' where MC001='" + item + "',MC002='" +
+                       warehouse + "' ");
       }
       dm_.Batch2Values[0] = amount;
       dm_.Batch2Values[1] = item;
@@ -126,3 +129,5 @@ void TWriteBackCall::WriteBackStock() {
   }
   dm_.qryMain->Close();
 }
+
+}  // namespace mcost::inline costing

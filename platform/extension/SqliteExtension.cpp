@@ -15,6 +15,8 @@
 
 #include "platform/SqliteFunctions.h"
 
+using namespace mcost;
+
 namespace {
 
 // An error text the caller frees with sqlite3_free.

@@ -2,6 +2,8 @@
 
 #include "platform/KvADOQuery.h"
 
+using namespace mcost;
+
 Variant CompanyRow::ValueOf(const std::string& column) const {
   for (const auto& [name, value] : columns_) {
     if (name == column) return value;

@@ -18,6 +18,8 @@
 #include "platform/KvADOConnection.h"
 #include "platform/Variant.h"
 
+using namespace mcost;
+
 // The columns and values of one row of table; a later value of a column
 // replaces the earlier one.
 class CompanyRow {

@@ -8,6 +8,8 @@
 
 #include "common/NumberRoutines.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(CostElements, PerUnitDividesEachElementAndGivesZerosForNoQuantity) {
@@ -26,8 +28,8 @@ TEST(CostElements, RoundedRoundsEachElementOnItsOwn) {
 }
 
 TEST(CostElements, FromArrayReadsFourFromTheLowIndexAndRefusesAShortArray) {
-  const Variant values = Variant::ArrayOf({Variant("Y"), Variant("log"), Variant(1.5), Variant(2.0), Variant(3.0),
-                                           Variant(4.0)});
+  const Variant values =
+      Variant::ArrayOf({Variant("Y"), Variant("log"), Variant(1.5), Variant(2.0), Variant(3.0), Variant(4.0)});
   const CostElements e = CostElements::FromArray(values, 2);
   EXPECT_EQ(e.Sum(), 10.5);
   EXPECT_EQ(e[0], 1.5);

@@ -15,6 +15,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 class CostPerLineItemTest : public ::testing::Test {
@@ -148,10 +150,20 @@ TEST_F(CostPerLineItemTest, TheDocumentLinesAndTotalsTakeTheIssueCost) {
   LedgerLine("D1").Doc("NODOC").Date("20240512").Issue(1).Code("N").Put(db);  // of no document: 2.5
   db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "TR01"}, {"TA012", 0}});
   db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "TR01"}, {"TB003", "0001"}, {"TB004", "D1"}, {"TB007", 4}});
-  db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "TR01"}, {"TB003", "0002"}, {"TB004", "Z"}, {"TB007", 1},
-                      {"TB010", 3}, {"TB011", 3}});
-  db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "OTHER"}, {"TB003", "0001"}, {"TB004", "D1"}, {"TB007", 6},
-                      {"TB010", 1}, {"TB011", 6}});
+  db.Insert("INVTB", {{"TB001", "T1"},
+                      {"TB002", "TR01"},
+                      {"TB003", "0002"},
+                      {"TB004", "Z"},
+                      {"TB007", 1},
+                      {"TB010", 3},
+                      {"TB011", 3}});
+  db.Insert("INVTB", {{"TB001", "T1"},
+                      {"TB002", "OTHER"},
+                      {"TB003", "0001"},
+                      {"TB004", "D1"},
+                      {"TB007", 6},
+                      {"TB010", 1},
+                      {"TB011", 6}});
   // A header without the issue's line: its total is not written again.
   db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "NODOC"}, {"TA012", 5}});
   db.Insert("INVTL", {{"TL001", "T1"}, {"TL002", "IS01"}, {"TL021", 0}});

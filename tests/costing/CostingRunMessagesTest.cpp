@@ -11,6 +11,8 @@
 #include "tests/costing/CostingTestSetup.h"
 #include "tests/costing/HostCostingRun.h"
 
+using namespace mcost;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,8 @@
 #include "framework/BatchTestSetup.h"
 #include "tests/costing/CompanyRows.h"
 
+using namespace mcost;
+
 inline const std::string kClosedMsgHead = "Closed period: ";
 inline const std::string kClosedMsgTail = " lies before the closing month ";
 
@@ -71,8 +73,7 @@ inline int Occurrences(const std::string& text, const std::string& part) {
 // leaves for one costing month: company C01, user U01, database CO01, the
 // costing method, the period as the current one, range mode "1", no
 // conversion, decimals 4 and 2, and the warehouses W1 (costed) and W9 (not).
-inline void AcceptCostingMonth(TdmMCOST7& dm, TestCompanyDb& db, const std::string& method,
-                               const std::string& period) {
+inline void AcceptCostingMonth(TdmMCOST7& dm, TestCompanyDb& db, const std::string& method, const std::string& period) {
   ConnectToCompanyDb(dm, db.Path());
   dm.DatabaseName = "CO01";
   dm.CompanyID = "C01";

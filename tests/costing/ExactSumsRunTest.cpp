@@ -10,6 +10,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/HostMonthTest.h"
 
+using namespace mcost;
+
 namespace {
 
 class ExactSumsRunTest : public HostMonthTest {

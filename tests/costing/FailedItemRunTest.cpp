@@ -11,6 +11,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/HostMonthTest.h"
 
+using namespace mcost;
+
 namespace {
 
 class FailedItemRunTest : public HostMonthTest {
@@ -25,8 +27,8 @@ class FailedItemRunTest : public HostMonthTest {
   void OnTheFile(const std::string& sql) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(Db().Path().c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": "
-                                                                                    << sqlite3_errmsg(raw);
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(raw);
     sqlite3_close(raw);
   }
 };
@@ -46,16 +48,18 @@ TEST_F(FailedItemRunTest, FailedFifoAndLotItemsAreNamedAndLeftAsTheyWereWhileThe
   LedgerLine("FX").Doc("R10", "FXR").Date("20261205").Receipt(3).Code("Y").Elements(30).Amount(30).Put(Db());
   LedgerLine("FX").Doc("I20", "FXI").Date("20261205").Issue(1).Code("N").Elements(4).Amount(4).Put(Db());
   StockRow("FX", 888);
-  OnTheFile("CREATE TRIGGER FAIL_FX BEFORE INSERT ON INVLF WHEN NEW.LF001 = 'FX' "
-            "BEGIN SELECT RAISE(ABORT, 'layer refused by the test'); END");
+  OnTheFile(
+      "CREATE TRIGGER FAIL_FX BEFORE INSERT ON INVLF WHEN NEW.LF001 = 'FX' "
+      "BEGIN SELECT RAISE(ABORT, 'layer refused by the test'); END");
   // LX: a lot-level item whose lot month row cannot be written.
   ItemRow("LX").Kind("5").Unit("PCS").Put(Db());
   Db().Insert("INVME", {{"ME001", "LX"}, {"ME002", "L1"}});
   LedgerLine("LX").Doc("R10", "LXR").Date("20261205").Receipt(2).Code("Y").Elements(20).Amount(20).Lot("L1").Put(Db());
   LedgerLine("LX").Doc("I20", "LXI").Date("20261205").Issue(1).Code("N").Elements(5).Amount(5).Lot("L1").Put(Db());
   StockRow("LX", 777);
-  OnTheFile("CREATE TRIGGER FAIL_LX BEFORE INSERT ON INVLN WHEN NEW.LN001 = 'LX' "
-            "BEGIN SELECT RAISE(ABORT, 'lot row refused by the test'); END");
+  OnTheFile(
+      "CREATE TRIGGER FAIL_LX BEFORE INSERT ON INVLN WHEN NEW.LN001 = 'LX' "
+      "BEGIN SELECT RAISE(ABORT, 'lot row refused by the test'); END");
 
   const ProgramRun run = RunCosting({"", "202612", "1", "", "Y", "note"});
   // The run ends normally, with problems reported: the host's exit status 3.
@@ -82,10 +86,10 @@ TEST_F(FailedItemRunTest, FailedFifoAndLotItemsAreNamedAndLeftAsTheyWereWhileThe
     const char* stock;
     const char* total;
   } expected[] = {
-      {"A", "10|40", "60", "60"},     // costed and written back
-      {"F4", "0|3", "999", "0"},      // refused: ledger and stock as they were
-      {"FX", "0|4", "888", "0"},      // rolled back
-      {"LX", "0|5", "777", "0"},      // rolled back
+      {"A", "10|40", "60", "60"},  // costed and written back
+      {"F4", "0|3", "999", "0"},   // refused: ledger and stock as they were
+      {"FX", "0|4", "888", "0"},   // rolled back
+      {"LX", "0|5", "777", "0"},   // rolled back
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.item);

@@ -12,6 +12,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 class FifoEndToEndTest : public ::testing::Test {
@@ -128,12 +130,11 @@ TEST_F(FifoEndToEndTest, AMonthAcrossLayersCostsTheIssuesAndCarriesTheRestForwar
   EXPECT_EQ(Month("F3", "202405"), "10|8|2");
   // The opening layer stays with nothing left; R1, used up, is not stored;
   // R2 is stored with its remainder.
-  EXPECT_EQ(Layers("F3", "202405"),
-            (std::vector<std::string>{"20240420         0001|10|50|0|0|0|0|50|0", "20240515         0001|0|0|7|70|56|14|0|0"}));
+  EXPECT_EQ(Layers("F3", "202405"), (std::vector<std::string>{"20240420         0001|10|50|0|0|0|0|50|0",
+                                                              "20240515         0001|0|0|7|70|56|14|0|0"}));
   // The next month opens with R2's remainder.
   EXPECT_EQ(Layers("F3", "202406"), (std::vector<std::string>{"20240515         0001|7|70|0|0|0|0|56|14"}));
-  EXPECT_EQ(Rows("SELECT COUNT(*) FROM INVLG WHERE LG001='F3' AND LG002='202405'"),
-            (std::vector<std::string>{"5"}));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM INVLG WHERE LG001='F3' AND LG002='202405'"), (std::vector<std::string>{"5"}));
 }
 
 // Both kinds, over two months of the month loop.
@@ -182,8 +183,15 @@ TEST_F(FifoEndToEndTest, KindFourCostsEachLotAndAveragesTheLayersOfAllLots) {
 TEST_F(FifoEndToEndTest, TheMonthsTransferLinesTakeTheLastIssuesUnitCost) {
   May();
   for (int dir : {-1, 1}) {
-    db.Insert("INVLA", {{"LA001", "F3"}, {"LA004", "20240525"}, {"LA005", dir}, {"LA006", "T12"},
-                        {"LA007", "F3T1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 2}, {"LA014", "4"},
+    db.Insert("INVLA", {{"LA001", "F3"},
+                        {"LA004", "20240525"},
+                        {"LA005", dir},
+                        {"LA006", "T12"},
+                        {"LA007", "F3T1"},
+                        {"LA008", "0001"},
+                        {"LA009", "W1"},
+                        {"LA011", 2},
+                        {"LA014", "4"},
                         {"LA015", "N"}});
   }
   db.Insert("INVTA", {{"TA001", "T12"}, {"TA002", "F3T1"}, {"TA006", "Y"}});

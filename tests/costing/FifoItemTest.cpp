@@ -16,6 +16,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 // What the stand-in of the FIFO costing does and saw.
@@ -30,11 +32,10 @@ FifoStandIn* standIn = nullptr;
 void StandInFifoCost(TdmMCOST7&, const std::string& item, const std::string& ym, const std::string& flagA,
                      const std::string& lot, const std::string& flagB, const std::string& sys024,
                      const std::string& sys162, const std::string& priceDecimals, const std::string& amountDecimals,
-                     TQueryAssemble&, const std::string& queue, const std::string& transfer,
-                     const std::string& price, const std::string& elemA, const std::string& elemB,
-                     Variant& result) {
-  standIn->calls.push_back({item, ym, flagA, lot, flagB, sys024, sys162, priceDecimals, amountDecimals, queue,
-                            transfer, price, elemA, elemB});
+                     TQueryAssemble&, const std::string& queue, const std::string& transfer, const std::string& price,
+                     const std::string& elemA, const std::string& elemB, Variant& result) {
+  standIn->calls.push_back({item, ym, flagA, lot, flagB, sys024, sys162, priceDecimals, amountDecimals, queue, transfer,
+                            price, elemA, elemB});
   if (standIn->before) standIn->before();
   if (standIn->raise) throw std::runtime_error("the item look-up failed");
   result = standIn->result;
@@ -79,8 +80,8 @@ class FifoItemTest : public ::testing::Test {
   }
   // LB010|LB011|LB012|LB013|LB014 of the item's month row, "none" without one.
   std::string Month(const std::string& item) {
-    const auto rows = m.db.Rows("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item +
-                                "' AND LB002='202405'");
+    const auto rows =
+        m.db.Rows("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'");
     if (rows.empty()) return "none";
     std::string text;
     for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + v.AsString();
@@ -110,11 +111,20 @@ TEST_F(FifoItemTest, KindThreeTakesTheEndingCostsOfTheFifoCosting) {
   EXPECT_EQ(m.dm.RollbackCount, 0);
   EXPECT_EQ(m.dm.Messages, "");
   ASSERT_EQ(fifo.calls.size(), 1u);
-  const std::vector<std::string> expected = {"F3",  "202405", "Y",
-                                             "",    "Y",      m.dm.GetSysSetting("SYS024"),
-                                             "N",   "4",      "2",
-                                             m.dm.TmpFiName, m.dm.TempTransName, m.dm.TempPriceName,
-                                             m.dm.TempAName, m.dm.TempBName};
+  const std::vector<std::string> expected = {"F3",
+                                             "202405",
+                                             "Y",
+                                             "",
+                                             "Y",
+                                             m.dm.GetSysSetting("SYS024"),
+                                             "N",
+                                             "4",
+                                             "2",
+                                             m.dm.TmpFiName,
+                                             m.dm.TempTransName,
+                                             m.dm.TempPriceName,
+                                             m.dm.TempAName,
+                                             m.dm.TempBName};
   EXPECT_EQ(fifo.calls[0], expected);
   EXPECT_FALSE(m.dm.TmpFiName.empty());
 }
@@ -128,8 +138,13 @@ TEST_F(FifoItemTest, ZeroEndingCostsTakeTheReceiptDocumentsOfTheMonth) {
   LedgerLine("F3").Doc("R1").Date("20240502").Receipt(4).Elements(8).Put(m.db);
   LedgerLine("F3").Doc("R2").Date("20240503").Receipt(6).Elements(22, 6).Put(m.db);
   LedgerLine("F3").Doc("R3").Date("20240403").Receipt(100).Elements(1000).Put(m.db);
-  m.db.Insert("INVLG", {{"LG001", "F3"}, {"LG002", "202405"}, {"LG003", "K"}, {"LG009", "L1"}, {"LG012", "T1"},
-                        {"LG013", "R1"}, {"LG014", "0001"}});
+  m.db.Insert("INVLG", {{"LG001", "F3"},
+                        {"LG002", "202405"},
+                        {"LG003", "K"},
+                        {"LG009", "L1"},
+                        {"LG012", "T1"},
+                        {"LG013", "R1"},
+                        {"LG014", "0001"}});
   FifoLayer("F3", "202405", "L2").ReceiptDoc("T1", "R2").Put(m.db);
   FifoLayer("F3", "202404", "L3").Remaining(5).RemainingElements(50).ReceiptDoc("T1", "R3").Put(m.db);
   fifo.result = Costed(0);
@@ -255,17 +270,25 @@ TEST_F(FifoItemTest, AShortageIsReportedWithTheIssueAndTheQuantityNotCovered) {
   m.db.Insert("INVME", {{"ME001", "F4"}, {"ME002", "B"}});
   LedgerLine("F4").Doc("I1").Date("20240510").Issue(1).Put(m.db);
   const auto shortage = [&](const char* issue, const char* lot, const char* note) {
-    m.db.Insert("INVLG", {{"LG001", "F4"}, {"LG002", "202405"}, {"LG003", std::string("20240510") + issue},
-                          {"LG004", "I20"}, {"LG005", issue}, {"LG006", "0001"}, {"LG007", "20240510"},
-                          {"LG009", "00000000"}, {"LG011", lot}, {"LG019", note}});
+    m.db.Insert("INVLG", {{"LG001", "F4"},
+                          {"LG002", "202405"},
+                          {"LG003", std::string("20240510") + issue},
+                          {"LG004", "I20"},
+                          {"LG005", issue},
+                          {"LG006", "0001"},
+                          {"LG007", "20240510"},
+                          {"LG009", "00000000"},
+                          {"LG011", lot},
+                          {"LG019", note}});
   };
   fifo.before = [&] {
     shortage("IB", "B", "所有入库队列核销完毕,本笔出库无法完成核销,未核销数量:[9.00]");
     shortage("IA", "A", "所有入库队列核销完毕,本笔出库无法完成核销,未核销数量:[2.50]");
   };
-  fifo.result = Variant::ArrayOf(
-      {"E", "Step4: 计算本期出库成本……\r\n       出库序号：I20-IA-0001\r\n"
-            "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！"});
+  fifo.result =
+      Variant::ArrayOf({"E",
+                        "Step4: 计算本期出库成本……\r\n       出库序号：I20-IA-0001\r\n"
+                        "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！"});
   Cost("F4", "4", "A");
   EXPECT_EQ(Month("F4"), "none");
   EXPECT_EQ(m.dm.CommitCount, 1);
@@ -322,7 +345,7 @@ TEST_F(FifoItemTest, AnItemTheFifoCostingRolledBackIsReportedWithItsStepAndLeftO
     EXPECT_TRUE(m.dm.RunOk) << "the other items are written back";
     EXPECT_EQ(m.dm.ItemsNotCosted.count(item), 1u);
     for (const std::string& part : {"item '" + item + "', period 202405: not costed", std::string(c.step),
-                                   std::string(c.error), std::string("stock rows are not written back")}) {
+                                    std::string(c.error), std::string("stock rows are not written back")}) {
       EXPECT_TRUE(Holds(m.dm.Messages, part)) << part << " in " << m.dm.Messages;
     }
     EXPECT_EQ(m.dm.dbBatch->TransactionLevel(), 0);
@@ -343,8 +366,7 @@ TEST_F(FifoItemTest, FailuresRollBackAndAreReported) {
   EXPECT_EQ(m.dm.CommitCount, 0);
   EXPECT_TRUE(m.dm.RunOk);
   EXPECT_EQ(m.dm.ItemsNotCosted.count("F3"), 1u);
-  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: the item look-up failed; not costed"))
-      << m.dm.Messages;
+  EXPECT_TRUE(Holds(m.dm.Messages, "item 'F3', period 202405: the item look-up failed; not costed")) << m.dm.Messages;
 
   m.dm.ItemsNotCosted.clear();
 

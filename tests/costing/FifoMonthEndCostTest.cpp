@@ -15,6 +15,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -79,12 +81,14 @@ class FifoMonthEndCostTest : public ::testing::Test {
   Rows Layers(const std::string& item) {
     return Committed(
         "SELECT LF002, LF005, LF003, LF004, LF007, LF008, LF009, LF010, LF011, LF017, LF018, LF020, LF021 "
-        "FROM INVLF WHERE LF001 = '" + item + "' ORDER BY LF002, LF005");
+        "FROM INVLF WHERE LF001 = '" +
+        item + "' ORDER BY LF002, LF005");
   }
   Rows WriteOffs(const std::string& item) {
     return Committed(
         "SELECT LG002, LG003, LG004, LG005, LG006, LG007, LG009, LG011, LG017, LG018, LG019 FROM INVLG "
-        "WHERE LG001 = '" + item + "' ORDER BY LG002, LG003, LG009");
+        "WHERE LG001 = '" +
+        item + "' ORDER BY LG002, LG003, LG009");
   }
 
   PreparedModule m{"fifo-month-end"};
@@ -205,10 +209,10 @@ TEST_F(FifoMonthEndCostTest, WithoutIssuesTheLayersAreStoredAndCarriedIntoTheNex
   EXPECT_TRUE(Layers("P2").empty());
 
   const std::string log = r[1].AsString();
-  for (const char* step : {"Step2: 成本计价初始化……", "Step3: 生成本期入库队列……", "Step4: 计算本期出库成本……",
-                           "       计算本期出库成本完成。", "Step5: 生成本期FIFO计算后的入库队列……",
-                           "Step6: 计算本期结存单位成本……", "Step7: 结转生成下月入库队列……",
-                           "Step8: 更新调拨单的成本完成。"}) {
+  for (const char* step :
+       {"Step2: 成本计价初始化……", "Step3: 生成本期入库队列……", "Step4: 计算本期出库成本……",
+        "       计算本期出库成本完成。", "Step5: 生成本期FIFO计算后的入库队列……", "Step6: 计算本期结存单位成本……",
+        "Step7: 结转生成下月入库队列……", "Step8: 更新调拨单的成本完成。"}) {
     EXPECT_TRUE(Holds(log, step)) << step;
   }
   EXPECT_EQ(log.substr(log.rfind("\r\n") + 2), "品号: P1   年月: 202405    " + kClosed);
@@ -220,8 +224,7 @@ TEST_F(FifoMonthEndCostTest, WithFlagBOtherThanYNoLayerOfTheNextMonthIsWritten) 
   LedgerLine("P1").Doc("RC", "R0001").Date("20240503").Receipt(5).Amount(60).Elements(60).Text("n-R0001").Put(m.db);
   const Variant r = Cost("P1", "202405", "", "N");
   ASSERT_EQ(r[0].AsString(), "Y") << r[1].AsString();
-  EXPECT_EQ(Committed("SELECT LF002 FROM INVLF WHERE LF001 = 'P1' ORDER BY LF002, LF005"),
-            (Rows{"202405", "202405"}));
+  EXPECT_EQ(Committed("SELECT LF002 FROM INVLF WHERE LF001 = 'P1' ORDER BY LF002, LF005"), (Rows{"202405", "202405"}));
   EXPECT_FALSE(Holds(r[1].AsString(), "Step7"));
 }
 
@@ -269,11 +272,11 @@ TEST_F(FifoMonthEndCostTest, CategoriesOfSignedLinesCountByTheSignOfLA005) {
     const char* wh;
     Role role;
   } cases[] = {
-      {"RC", 1, "W1", kLayer},       {"RC", -1, "W1", kLayer},       {"S1", -1, "W1", kCostIssue},
-      {"N1", -1, "W1", kNoCostIssue}, {"A8", 1, "W1", kLayer},        {"B8", -1, "W1", kCostIssue},
-      {"A2", -1, "W1", kCostIssue},   {"A3", -1, "W1", kCostIssue},   {"A4", -1, "W1", kCostIssue},
-      {"A9", -1, "W1", kNoCostIssue}, {"B9", 1, "W1", kLayer},        {"A8", -1, "W1", kCostIssue},
-      {"XX", -1, "W1", kNone},       {"RC", 1, "W9", kNone},         {"S1", -1, "W9", kNone},
+      {"RC", 1, "W1", kLayer},        {"RC", -1, "W1", kLayer},     {"S1", -1, "W1", kCostIssue},
+      {"N1", -1, "W1", kNoCostIssue}, {"A8", 1, "W1", kLayer},      {"B8", -1, "W1", kCostIssue},
+      {"A2", -1, "W1", kCostIssue},   {"A3", -1, "W1", kCostIssue}, {"A4", -1, "W1", kCostIssue},
+      {"A9", -1, "W1", kNoCostIssue}, {"B9", 1, "W1", kLayer},      {"A8", -1, "W1", kCostIssue},
+      {"XX", -1, "W1", kNone},        {"RC", 1, "W9", kNone},       {"S1", -1, "W9", kNone},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -327,9 +330,8 @@ TEST_F(FifoMonthEndCostTest, EndingUnitCostsCountThePackingUnitQuantity) {
     const char* sys024;
     double cost;
   } cases[] = {
-      {"U1", "BOX", 12, 1, "2", 20.0},        {"U2", "BOX", 12, 1, "1", 50 / 2.006},
-      {"U3", "BOX", 0, 1, "2", 50 / 2.006},   {"U4", "", 0, 0, "2", 50 / 2.006},
-      {"U5", "BOX", 12, 0, "2", 50 / 2.006},
+      {"U1", "BOX", 12, 1, "2", 20.0},   {"U2", "BOX", 12, 1, "1", 50 / 2.006}, {"U3", "BOX", 0, 1, "2", 50 / 2.006},
+      {"U4", "", 0, 0, "2", 50 / 2.006}, {"U5", "BOX", 12, 0, "2", 50 / 2.006},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -386,8 +388,12 @@ TEST_F(FifoMonthEndCostTest, ReturnsOfEarlierSalesTakeTheSaleUnitCost) {
   LedgerLine("R").Doc("RT", "R0003").Date("20240512").Receipt(1).Amount(9).Elements(9).Text("n-R0003").Put(m.db);
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
-    m.db.Insert("COPTJ", {{"TJ001", "RT"}, {"TJ002", "R000" + n}, {"TJ003", "0001"}, {"TJ015", "S1"},
-                          {"TJ016", "S000" + n}, {"TJ017", "0001"}});
+    m.db.Insert("COPTJ", {{"TJ001", "RT"},
+                          {"TJ002", "R000" + n},
+                          {"TJ003", "0001"},
+                          {"TJ015", "S1"},
+                          {"TJ016", "S000" + n},
+                          {"TJ017", "0001"}});
   }
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
@@ -473,7 +479,8 @@ TEST_F(FifoMonthEndCostTest, AShortageWritesOneRowCommitsAndAnswersE) {
     EXPECT_FALSE(Holds(log, kClosed));
     const Rows rows = WriteOffs("S");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|') + 1), "202405|20240510Q        0001|S1|I0001|0001|20240510|00000000||0|0|");
+    EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|') + 1),
+              "202405|20240510Q        0001|S1|I0001|0001|20240510|00000000||0|0|");
     EXPECT_EQ(rows[0].substr(rows[0].rfind('|') + 1).rfind(kShortageNote, 0), 0u) << rows[0];
   }
   // A row of the issue's key dated before the month survives the clean-up:
@@ -497,16 +504,42 @@ TEST_F(FifoMonthEndCostTest, ARerunLeavesTheSameLayersAndWriteOffs) {
   LedgerLine("P").Doc("RC", "R0002").Date("20240603").Receipt(1).Amount(6).Elements(6).Text("n-R0002").Put(m.db);
   // Write-offs of a former run: one of the month (removed with its element
   // rows), one of April (kept with its element rows).
-  m.db.Insert("INVLG", {{"LG001", "P"}, {"LG002", "202405"}, {"LG003", "K5"}, {"LG004", "S1"}, {"LG005", "I5"},
-                        {"LG006", "0001"}, {"LG007", "20240515"}, {"LG009", "20240420         0001"}, {"LG012", "RC"},
-                        {"LG013", "R5"}, {"LG014", "0001"}});
-  m.db.Insert("INVLG", {{"LG001", "P"}, {"LG002", "202404"}, {"LG003", "K4"}, {"LG004", "S1"}, {"LG005", "I4"},
-                        {"LG006", "0001"}, {"LG007", "20240415"}, {"LG009", "20240410         0001"}, {"LG012", "RC"},
-                        {"LG013", "R4"}, {"LG014", "0001"}});
-  m.db.Insert("INVLM", {{"LM001", "202405"}, {"LM002", "S1"}, {"LM003", "I5"}, {"LM004", "0001"}, {"LM010", "RC"},
-                        {"LM011", "R5"}, {"LM012", "0001"}});
-  m.db.Insert("INVLM", {{"LM001", "202404"}, {"LM002", "S1"}, {"LM003", "I4"}, {"LM004", "0001"}, {"LM010", "RC"},
-                        {"LM011", "R4"}, {"LM012", "0001"}});
+  m.db.Insert("INVLG", {{"LG001", "P"},
+                        {"LG002", "202405"},
+                        {"LG003", "K5"},
+                        {"LG004", "S1"},
+                        {"LG005", "I5"},
+                        {"LG006", "0001"},
+                        {"LG007", "20240515"},
+                        {"LG009", "20240420         0001"},
+                        {"LG012", "RC"},
+                        {"LG013", "R5"},
+                        {"LG014", "0001"}});
+  m.db.Insert("INVLG", {{"LG001", "P"},
+                        {"LG002", "202404"},
+                        {"LG003", "K4"},
+                        {"LG004", "S1"},
+                        {"LG005", "I4"},
+                        {"LG006", "0001"},
+                        {"LG007", "20240415"},
+                        {"LG009", "20240410         0001"},
+                        {"LG012", "RC"},
+                        {"LG013", "R4"},
+                        {"LG014", "0001"}});
+  m.db.Insert("INVLM", {{"LM001", "202405"},
+                        {"LM002", "S1"},
+                        {"LM003", "I5"},
+                        {"LM004", "0001"},
+                        {"LM010", "RC"},
+                        {"LM011", "R5"},
+                        {"LM012", "0001"}});
+  m.db.Insert("INVLM", {{"LM001", "202404"},
+                        {"LM002", "S1"},
+                        {"LM003", "I4"},
+                        {"LM004", "0001"},
+                        {"LM010", "RC"},
+                        {"LM011", "R4"},
+                        {"LM012", "0001"}});
   ASSERT_EQ(Cost("P")[0].AsString(), "Y");
   ASSERT_EQ(Cost("P", "202406")[0].AsString(), "Y");
   ASSERT_EQ(Cost("P")[0].AsString(), "Y");

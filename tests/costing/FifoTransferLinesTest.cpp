@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/statements/QueryAssemble.h"
 #include "costing/statements/QueryBankStatements.h"
-#include "costing/TdmMCOST7.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -58,8 +60,15 @@ class FifoTransferLinesTest : public ::testing::Test {
           .Amount(77)
           .Put(db);
     }
-    db.Insert("INVTB", {{"TB001", "T12"}, {"TB002", doc}, {"TB003", seq}, {"TB004", "P1"}, {"TB007", qty},
-                        {"TB010", 9}, {"TB011", 99}, {"TB014", lot}, {"TB020", unit}});
+    db.Insert("INVTB", {{"TB001", "T12"},
+                        {"TB002", doc},
+                        {"TB003", seq},
+                        {"TB004", "P1"},
+                        {"TB007", qty},
+                        {"TB010", 9},
+                        {"TB011", 99},
+                        {"TB014", lot},
+                        {"TB020", unit}});
   }
   void Header(const std::string& doc, double total = 0) {
     db.Insert("INVTA", {{"TA001", "T12"}, {"TA002", doc}, {"TA012", total}});
@@ -101,10 +110,26 @@ class FifoTransferLinesTest : public ::testing::Test {
 TEST_F(FifoTransferLinesTest, WithoutTransferLinesNothingElseRuns) {
   LedgerLine("P1").Doc("I20", "I1").Date("20240503").Issue(2).ElementsAndAmount(8).Put(db);
   Transfer("TA", "0001", "20240610", 1);  // next month
-  db.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T12"}, {"LA007", "TY"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1}, {"LA014", "4"}, {"LA015", "Y"}});
-  db.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T12"}, {"LA007", "TW"},
-                      {"LA008", "0001"}, {"LA009", "W9"}, {"LA011", 1}, {"LA014", "4"}, {"LA015", "N"}});
+  db.Insert("INVLA", {{"LA001", "P1"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "T12"},
+                      {"LA007", "TY"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 1},
+                      {"LA014", "4"},
+                      {"LA015", "Y"}});
+  db.Insert("INVLA", {{"LA001", "P1"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "T12"},
+                      {"LA007", "TW"},
+                      {"LA008", "0001"},
+                      {"LA009", "W9"},
+                      {"LA011", 1},
+                      {"LA014", "4"},
+                      {"LA015", "N"}});
   db.Exec("DROP TABLE INVTB");
   EXPECT_TRUE(Call().TransferLinesInline()) << Call().Log;
   EXPECT_EQ(Call().Status, "");
@@ -269,9 +294,8 @@ TEST_F(FifoTransferLinesTest, AFailingStatementGivesStatusEAndItsText) {
        "       Error: 更新影响成本码为N，且核算出库类型为4.不参与核算的调拨单失败！ (ledger locked"},
       {"cost from the layers", "DROP TABLE INVLF", false,
        "       Error: 更新影响成本码为N，且核算出库类型为4.不参与核算的调拨单失败！"},
-      {"document lines",
-       "CREATE TRIGGER LOCKED BEFORE UPDATE ON INVTB BEGIN SELECT RAISE(ABORT, 'lines locked'); END", true,
-       "       Error: 更新影响成本码为N，且核算出库类型为4.不参与核算的调拨单_INVTB失败！ (lines locked"},
+      {"document lines", "CREATE TRIGGER LOCKED BEFORE UPDATE ON INVTB BEGIN SELECT RAISE(ABORT, 'lines locked'); END",
+       true, "       Error: 更新影响成本码为N，且核算出库类型为4.不参与核算的调拨单_INVTB失败！ (lines locked"},
       {"document totals",
        "CREATE TRIGGER LOCKED BEFORE UPDATE ON INVTA BEGIN SELECT RAISE(ABORT, 'header locked'); END", true,
        "       Error: 更新影响成本码为N，且核算出库类型为4.不参与核算的调拨单_INVTA失败！ (header locked"},
@@ -292,11 +316,25 @@ TEST_F(FifoTransferLinesTest, AFailingStatementGivesStatusEAndItsText) {
     WarehouseRow("W1").Put(fresh);
     DocType("I20", "20", "2").Put(fresh);
     if (c.withIssue) {
-      fresh.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240503"}, {"LA005", -1}, {"LA006", "I20"},
-                             {"LA007", "I1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 2}, {"LA017", 8}});
+      fresh.Insert("INVLA", {{"LA001", "P1"},
+                             {"LA004", "20240503"},
+                             {"LA005", -1},
+                             {"LA006", "I20"},
+                             {"LA007", "I1"},
+                             {"LA008", "0001"},
+                             {"LA009", "W1"},
+                             {"LA011", 2},
+                             {"LA017", 8}});
     }
-    fresh.Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240520"}, {"LA005", 1}, {"LA006", "T12"},
-                           {"LA007", "TR1"}, {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1}, {"LA014", "4"},
+    fresh.Insert("INVLA", {{"LA001", "P1"},
+                           {"LA004", "20240520"},
+                           {"LA005", 1},
+                           {"LA006", "T12"},
+                           {"LA007", "TR1"},
+                           {"LA008", "0001"},
+                           {"LA009", "W1"},
+                           {"LA011", 1},
+                           {"LA014", "4"},
                            {"LA015", "N"}});
     fresh.Insert("INVTB", {{"TB001", "T12"}, {"TB002", "TR1"}, {"TB003", "0001"}, {"TB004", "P1"}, {"TB007", 1}});
     fresh.Insert("INVTA", {{"TA001", "T12"}, {"TA002", "TR1"}});

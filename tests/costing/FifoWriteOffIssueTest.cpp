@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/statements/QueryAssemble.h"
-#include "costing/TdmMCOST7.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -62,9 +64,23 @@ class FifoWriteOffIssueTest : public ::testing::Test {
                     " (FI001, FI002, FI005, FI006, FI007, FI008, FI009, FI010, FI011, FI012, FI013, FI014, FI015,"
                     " FI016, FI017, FI018, FI019) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j, :k, :l, :m, :n,"
                     " :o, :p, :q)");
-    const std::vector<Variant> values = {"P1", "202405", key, "W1", "", qty, e1 + e2 + e3 + e4, e1, e2, e3, e4,
-                                         docType, docNo.empty() ? key : docNo, docSeq, key.substr(0, 8),
-                                         "", "note " + key};
+    const std::vector<Variant> values = {"P1",
+                                         "202405",
+                                         key,
+                                         "W1",
+                                         "",
+                                         qty,
+                                         e1 + e2 + e3 + e4,
+                                         e1,
+                                         e2,
+                                         e3,
+                                         e4,
+                                         docType,
+                                         docNo.empty() ? key : docNo,
+                                         docSeq,
+                                         key.substr(0, 8),
+                                         "",
+                                         "note " + key};
     for (int i = 0; i < q.ParamCount(); ++i) q.Param(i).SetValue(values[static_cast<std::size_t>(i)]);
     q.ExecSQL();
     ++call->QueuedRowCount;
@@ -132,9 +148,7 @@ class FifoWriteOffIssueTest : public ::testing::Test {
     return keys;
   }
   // LG003|LG005|LG009|LG017|LG018 of every write-off row.
-  Rows WriteOffs() {
-    return Select("SELECT LG003, LG005, LG009, LG017, LG018 FROM INVLG ORDER BY LG005, LG009");
-  }
+  Rows WriteOffs() { return Select("SELECT LG003, LG005, LG009, LG017, LG018 FROM INVLG ORDER BY LG005, LG009"); }
   // LA012|LA013|LA017|LA018|LA019|LA020 of the issue line of doc.
   std::string Priced(const std::string& doc, int dir = -1) {
     const Rows rows = Select("SELECT LA012, LA013, LA017, LA018, LA019, LA020 FROM INVLA WHERE LA007='" + doc +
@@ -289,10 +303,16 @@ TEST_F(FifoWriteOffIssueTest, ZeroQuantityIssueIsPricedZeroWithoutAWriteOffRow) 
   Layer(kL2, 4, 40);
   Issue("I1", 0);
   inst.Db().Insert("INVTA", {{"TA001", "T1"}, {"TA002", "I1"}, {"TA012", 104}});
-  inst.Db().Insert("INVTB", {{"TB001", "T1"}, {"TB002", "I1"}, {"TB003", "0001"}, {"TB004", "P1"}, {"TB007", 0},
-                             {"TB010", 9.5}, {"TB011", 99}});
-  inst.Db().Insert("INVTB", {{"TB001", "T1"}, {"TB002", "I1"}, {"TB003", "0002"}, {"TB004", "P1"}, {"TB007", 1},
-                             {"TB010", 5}, {"TB011", 5}});
+  inst.Db().Insert("INVTB", {{"TB001", "T1"},
+                             {"TB002", "I1"},
+                             {"TB003", "0001"},
+                             {"TB004", "P1"},
+                             {"TB007", 0},
+                             {"TB010", 9.5},
+                             {"TB011", 99}});
+  inst.Db().Insert(
+      "INVTB",
+      {{"TB001", "T1"}, {"TB002", "I1"}, {"TB003", "0002"}, {"TB004", "P1"}, {"TB007", 1}, {"TB010", 5}, {"TB011", 5}});
   ASSERT_TRUE(call->WriteOffIssue());
   EXPECT_EQ(Priced("I1"), "0|0|0|0|0|0");
   EXPECT_EQ(WriteOffs(), Rows{});
@@ -384,11 +404,13 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryRepricesItsQueuedReturns) {
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D2"}, {"TH003", "0001"}});
   for (const char* ret : {"RET1", "RET2", "RET4"}) {
-    inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", ret}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"},
-                               {"TJ017", "0001"}});
+    inst.Db().Insert(
+        "COPTJ",
+        {{"TJ001", "R1"}, {"TJ002", ret}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
   }
-  inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", "RET3"}, {"TJ003", "0001"}, {"TJ015", "S1"},
-                             {"TJ016", "D2"}, {"TJ017", "0001"}});
+  inst.Db().Insert(
+      "COPTJ",
+      {{"TJ001", "R1"}, {"TJ002", "RET3"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D2"}, {"TJ017", "0001"}});
   // A return line of no warehouse, its unit cost its amount over its quantity.
   auto returnLine = [&](const char* doc, const char* date, double qty, double a, double b) {
     LedgerLine("P1")
@@ -422,11 +444,19 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryUnderPackingUnitsPricesItsReturnsPerC
   Layer(kL2, 0.006, 4, 0, 0, 0, "R1", "RET1");
   Issue("D1", 1.006, "23", {0, 0, 0, 0}, "S1");
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
-  inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"},
-                             {"TJ016", "D1"}, {"TJ017", "0001"}});
-  inst.Db().Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240502"}, {"LA005", 1}, {"LA006", "R1"},
-                             {"LA007", "RET1"}, {"LA008", "0001"}, {"LA011", 0.006}, {"LA012", 8},
-                             {"LA013", 4}, {"LA017", 4}});
+  inst.Db().Insert(
+      "COPTJ",
+      {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
+  inst.Db().Insert("INVLA", {{"LA001", "P1"},
+                             {"LA004", "20240502"},
+                             {"LA005", 1},
+                             {"LA006", "R1"},
+                             {"LA007", "RET1"},
+                             {"LA008", "0001"},
+                             {"LA011", 0.006},
+                             {"LA012", 8},
+                             {"LA013", 4},
+                             {"LA017", 4}});
   ASSERT_TRUE(call->WriteOffIssue());
   EXPECT_EQ(Priced("D1"), "20|30|30|0|0|0");
   EXPECT_EQ(Layers(), (Rows{kL1 + "|0|0|0|0|0|0|Y", kL2 + "|0.006|10|10|0|0|0|Y"}));
@@ -438,8 +468,9 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryOfNoQuantityLeavesItsReturns) {
   Layer(kL2, 2, 20, 10, 0, 0, "R1", "RET1");
   Issue("D1", 0, "23", {0, 0, 0, 0}, "S1");
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
-  inst.Db().Insert("COPTJ", {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"},
-                             {"TJ016", "D1"}, {"TJ017", "0001"}});
+  inst.Db().Insert(
+      "COPTJ",
+      {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
   ASSERT_TRUE(call->WriteOffIssue());
   EXPECT_EQ(Layers(), Rows{kL2 + "|2|30|20|10|0|0|null"});
 }
@@ -471,16 +502,24 @@ TEST_F(FifoWriteOffIssueTest, DocumentLinesTakeTheIssueCostWithAndWithoutPacking
     Layer(kL1, 6, 60);
     Issue("X1", 3);
     // The receiving direction of the same transfer line, with a cost of its own.
-    inst.Db().Insert("INVLA", {{"LA001", "P1"}, {"LA004", "20240510"}, {"LA005", 1}, {"LA006", "T1"},
-                               {"LA007", "X1"}, {"LA008", "0001"}, {"LA011", 3}, {"LA013", 777}});
+    inst.Db().Insert("INVLA", {{"LA001", "P1"},
+                               {"LA004", "20240510"},
+                               {"LA005", 1},
+                               {"LA006", "T1"},
+                               {"LA007", "X1"},
+                               {"LA008", "0001"},
+                               {"LA011", 3},
+                               {"LA013", 777}});
     inst.Db().Insert("INVTA", {{"TA001", "T1"}, {"TA002", "X1"}});
-    inst.Db().Insert("INVTB", {{"TB001", "T1"}, {"TB002", "X1"}, {"TB003", "0001"}, {"TB004", "P1"},
-                               {"TB007", c.qty}, {"TB020", c.unit}});
-    inst.Db().Insert("INVTB", {{"TB001", "T1"}, {"TB002", "X1"}, {"TB003", "0002"}, {"TB004", "P1"},
-                               {"TB007", 1}, {"TB011", 10}});
+    inst.Db().Insert(
+        "INVTB",
+        {{"TB001", "T1"}, {"TB002", "X1"}, {"TB003", "0001"}, {"TB004", "P1"}, {"TB007", c.qty}, {"TB020", c.unit}});
+    inst.Db().Insert(
+        "INVTB", {{"TB001", "T1"}, {"TB002", "X1"}, {"TB003", "0002"}, {"TB004", "P1"}, {"TB007", 1}, {"TB011", 10}});
     inst.Db().Insert("INVTL", {{"TL001", "T1"}, {"TL002", "X1"}});
-    inst.Db().Insert("INVTM", {{"TM001", "T1"}, {"TM002", "X1"}, {"TM003", "0001"}, {"TM004", "P1"},
-                               {"TM007", c.qty}, {"TM025", c.unit}});
+    inst.Db().Insert(
+        "INVTM",
+        {{"TM001", "T1"}, {"TM002", "X1"}, {"TM003", "0001"}, {"TM004", "P1"}, {"TM007", c.qty}, {"TM025", c.unit}});
     ASSERT_TRUE(call->WriteOffIssue());
     EXPECT_EQ(Select("SELECT TB010, TB011 FROM INVTB WHERE TB003='0001'"), Rows{std::string(c.unitCost) + "|30"});
     EXPECT_EQ(Select("SELECT TA012 FROM INVTA"), Rows{"40"});
@@ -528,13 +567,14 @@ TEST_P(FifoWriteOffGuardedTest, FailingStatementLogsTwoLinesAndRaisesNamingTheIs
   EXPECT_EQ(Layers(), Rows{kL1 + "|3|30|30|0|0|0|Y"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FifoWriteOffGuardedTest,
-    ::testing::Values(GuardedCase{"INVLA", "11", "UPDATE INVLA ERROR ", "UPDATE INVLA SQL.TEXT ", "LA012=:pLA012",
-                                  "issue cost update"},
-                      GuardedCase{"COPTJ", "23", "SELECT FTMPFI ERROR ", "SELECT FTMPFI SQL.TEXT ", "TOP 1 FI005",
-                                  "look-up of queued returns"}),
-    [](const ::testing::TestParamInfo<GuardedCase>& info) { return std::string(info.param.drop); });
+INSTANTIATE_TEST_SUITE_P(Steps, FifoWriteOffGuardedTest,
+                         ::testing::Values(GuardedCase{"INVLA", "11", "UPDATE INVLA ERROR ", "UPDATE INVLA SQL.TEXT ",
+                                                       "LA012=:pLA012", "issue cost update"},
+                                           GuardedCase{"COPTJ", "23", "SELECT FTMPFI ERROR ", "SELECT FTMPFI SQL.TEXT ",
+                                                       "TOP 1 FI005", "look-up of queued returns"}),
+                         [](const ::testing::TestParamInfo<GuardedCase>& info) {
+                           return std::string(info.param.drop);
+                         });
 
 // The element-detail form is refused before anything is written.
 TEST_F(FifoWriteOffIssueTest, ElementDetailFormIsRefused) {

@@ -16,8 +16,8 @@
 
 // Runs the host on the costing plug-in with the batch parameters given.
 inline ProgramRun RunCosting(const std::vector<std::string>& batchParams) {
-  std::vector<std::string> args = {"--queue", "Q1",   "--company", "C01",  "--user",
-                                   "U01",     "--database", "CO01", "--log-name", "cost"};
+  std::vector<std::string> args = {"--queue", "Q1",         "--company", "C01",        "--user",
+                                   "U01",     "--database", "CO01",      "--log-name", "cost"};
   for (const std::string& p : batchParams) {
     args.push_back("--param");
     args.push_back(p);

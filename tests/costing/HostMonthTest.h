@@ -12,6 +12,8 @@
 #include "tests/costing/CostingTestSetup.h"
 #include "tests/costing/HostCostingRun.h"
 
+using namespace mcost;
+
 class HostMonthTest : public ::testing::Test {
  protected:
   explicit HostMonthTest(const std::string& hint) : install(hint) {}

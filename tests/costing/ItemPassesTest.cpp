@@ -14,6 +14,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 // Records every item routine call as "<routine> <item> <period>" and fails
@@ -21,8 +23,8 @@ namespace {
 class PassProbe : public TdmMCOST7 {
  public:
   std::vector<std::string> calls;
-  std::string failItem;     // this item's routine raises
-  std::string failPeriod;   // ... in this period only (empty: any)
+  std::string failItem;    // this item's routine raises
+  std::string failPeriod;  // ... in this period only (empty: any)
   bool lotAnswer = true;
   bool writeMonthRow = false;  // each unit writes its item's INVLB row first
 
@@ -88,13 +90,18 @@ class ItemPassesTest : public ::testing::Test {
   // A counted document of product dated date, with its product line.
   void Bom(const std::string& number, const std::string& product, const std::string& date, double qty,
            double extra = 0) {
-    db.Insert("BOMTD", {{"TD001", "BOM"}, {"TD002", number}, {"TD003", date}, {"TD004", product},
-                        {"TD007", qty}, {"TD008", extra}, {"TD012", "Y"}});
+    db.Insert("BOMTD", {{"TD001", "BOM"},
+                        {"TD002", number},
+                        {"TD003", date},
+                        {"TD004", product},
+                        {"TD007", qty},
+                        {"TD008", extra},
+                        {"TD012", "Y"}});
     LedgerLine(product).Doc("BOM", number).Seq("0000").Date(date).Receipt(qty).Put(db);
   }
 
-  void Component(const std::string& number, const std::string& line, const std::string& date,
-                 std::vector<double> costs, const std::string& warehouse = "W1") {
+  void Component(const std::string& number, const std::string& line, const std::string& date, std::vector<double> costs,
+                 const std::string& warehouse = "W1") {
     LedgerLine("RAW")
         .Doc("BOM", number)
         .Seq(line)
@@ -107,8 +114,10 @@ class ItemPassesTest : public ::testing::Test {
 
   // LA012|LA013|LA017|LA018|LA019|LA020 of the document's product line.
   std::string ProductLine(const std::string& number) {
-    const auto rows = db.Rows("SELECT LA012, LA013, LA017, LA018, LA019, LA020 FROM INVLA WHERE LA006='BOM' AND "
-                              "LA007='" + number + "' AND LA008='0000'");
+    const auto rows = db.Rows(
+        "SELECT LA012, LA013, LA017, LA018, LA019, LA020 FROM INVLA WHERE LA006='BOM' AND "
+        "LA007='" +
+        number + "' AND LA008='0000'");
     if (rows.size() != 1) return "rows: " + std::to_string(rows.size());
     std::string text;
     for (const Variant& v : rows[0]) text += (text.empty() ? "" : "|") + Variant(v.AsDouble()).AsString();
@@ -190,7 +199,9 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
       {"2", "1", "202611", {"fifo3 A 202611", "unit B 202611"}, "item pass 2-1 (period 202611), item 'B'"},
       {"3", "1", "202611", {"unit A 202611", "unit B 202611"}, "item pass 4-1 (period 202611), item 'B'"},
       // A failed later month ends the month loop: 202701 is not costed on it.
-      {"2", "2", "202612",
+      {"2",
+       "2",
+       "202612",
        {"fifo3 A 202611", "fifo3 B 202611", "fifo3 C 202611", "fifo3 A 202612", "fifo3 B 202612"},
        "item pass FIFO 2-1 (period 202612), item 'B'"},
   };
@@ -209,8 +220,9 @@ TEST_F(ItemPassesTest, AFailedItemEndsTheCostingAndSaysWhichPassItemAndWhy) {
       ItemRow(item).Kind(kind).Unit("").Put(fresh);
     }
     // A document whose roll-up would write its product line.
-    fresh.Insert("BOMTD", {{"TD001", "BOM"}, {"TD002", "0001"}, {"TD003", "20261120"}, {"TD004", "Z"},
-                           {"TD007", 1}, {"TD012", "Y"}});
+    fresh.Insert(
+        "BOMTD",
+        {{"TD001", "BOM"}, {"TD002", "0001"}, {"TD003", "20261120"}, {"TD004", "Z"}, {"TD007", 1}, {"TD012", "Y"}});
     ItemRow("Z").Kind("1").Unit("").Put(fresh);
     LedgerLine("Z").Doc("BOM", "0001").Seq("0000").Date("20261120").Put(fresh);
     LedgerLine("RAW").Doc("BOM", "0001").Date("20261120").Dir(-1).Elements(5).Put(fresh);
@@ -283,7 +295,7 @@ TEST_F(ItemPassesTest, RollUpGivesEachProductLineItsComponentsAndTheAdditionalCo
   Component("0001", "0001", "20261110", {4, 20, 10, 40});
   Component("0001", "0002", "20261111", {6, 0, 20, 0});
   Component("0001", "0003", "20261111", {1000, 1000, 1000, 1000}, "W9");  // warehouse not costed
-  Bom("0002", "P", "20261112", 0);  // no quantity: unit cost 0
+  Bom("0002", "P", "20261112", 0);                                        // no quantity: unit cost 0
   Component("0002", "0001", "20261112", {1, 2, 3, 4});
   Bom("0003", "P", "20261201", 1);  // the next month: not rolled up in range mode "1"
   Component("0003", "0001", "20261201", {7, 7, 7, 7});

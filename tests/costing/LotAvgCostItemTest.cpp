@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "costing/TdmMCOST7.h"
 #include "costing/lot/LotAvgCostItem.h"
 #include "costing/lot/QueryPNYJQ.h"
-#include "costing/TdmMCOST7.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -181,10 +183,8 @@ struct LotConversionCase {
 
 TEST_F(LotAvgCostItemTest, PackingUnitQuantitiesCountTheirThousandthsThroughTheRatio) {
   const LotConversionCase cases[] = {
-      {"ratio 500:1", "2", true, 500, 1, "10|20", "10"},
-      {"ratio 1000:1", "2", true, 1000, 1, "12|18", "12"},
-      {"no ratio row", "2", false, 0, 0, "12|18", "12"},
-      {"MD004 0", "2", true, 500, 0, "12|18", "12"},
+      {"ratio 500:1", "2", true, 500, 1, "10|20", "10"}, {"ratio 1000:1", "2", true, 1000, 1, "12|18", "12"},
+      {"no ratio row", "2", false, 0, 0, "12|18", "12"}, {"MD004 0", "2", true, 500, 0, "12|18", "12"},
       {"setting off", "1", true, 500, 1, "12|18", "12"},
   };
   int n = 0;
@@ -221,11 +221,18 @@ TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
   const auto transferLine = [&](const std::string& type, const std::string& doc, const std::string& seq,
                                 const std::string& item, double qty, const std::string& lot, const std::string& unit,
                                 double cost) {
-    db.Insert("INVTB", {{"TB001", type}, {"TB002", doc}, {"TB003", seq}, {"TB004", item}, {"TB007", qty},
-                        {"TB010", 99}, {"TB011", cost}, {"TB014", lot}, {"TB020", unit}});
+    db.Insert("INVTB", {{"TB001", type},
+                        {"TB002", doc},
+                        {"TB003", seq},
+                        {"TB004", item},
+                        {"TB007", qty},
+                        {"TB010", 99},
+                        {"TB011", cost},
+                        {"TB014", lot},
+                        {"TB020", unit}});
   };
-  const auto ledger = [&](const std::string& type, const std::string& doc, const std::string& seq, int dir,
-                          double qty, const std::string& lot) {
+  const auto ledger = [&](const std::string& type, const std::string& doc, const std::string& seq, int dir, double qty,
+                          const std::string& lot) {
     LedgerLine("D1").Doc(type, doc).Seq(seq).Date("20240510").Dir(dir).Qty(qty).Code("N").Lot(lot).Put(db);
   };
   transferLine("I20", "D01", "0001", "D1", 4, "A", "PCS", 0);
@@ -242,10 +249,20 @@ TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
   ledger("T12", "D03", "0001", -1, 2, "A");
   // Issue documents: posted L01 with a line of lot A and another item's line.
   db.Insert("INVTL", {{"TL001", "I30"}, {"TL002", "L01"}, {"TL014", "Y"}, {"TL021", 0}});
-  db.Insert("INVTM", {{"TM001", "I30"}, {"TM002", "L01"}, {"TM003", "0001"}, {"TM004", "D1"}, {"TM007", 2},
-                      {"TM016", "A"}, {"TM025", "PCS"}});
-  db.Insert("INVTM", {{"TM001", "I30"}, {"TM002", "L01"}, {"TM003", "0002"}, {"TM004", "Z9"}, {"TM007", 1},
-                      {"TM013", 3}, {"TM025", "PCS"}});
+  db.Insert("INVTM", {{"TM001", "I30"},
+                      {"TM002", "L01"},
+                      {"TM003", "0001"},
+                      {"TM004", "D1"},
+                      {"TM007", 2},
+                      {"TM016", "A"},
+                      {"TM025", "PCS"}});
+  db.Insert("INVTM", {{"TM001", "I30"},
+                      {"TM002", "L01"},
+                      {"TM003", "0002"},
+                      {"TM004", "Z9"},
+                      {"TM007", 1},
+                      {"TM013", 3},
+                      {"TM025", "PCS"}});
   ledger("I30", "L01", "0001", -1, 2, "A");
 
   ASSERT_TRUE(Cost("D1")) << dm.Messages;
@@ -269,10 +286,23 @@ TEST_F(LotAvgCostItemTest, DocumentLinesAndTotalsTakeTheLotCost) {
 TEST_F(LotAvgCostItemTest, AnItemWithoutLotsStillGetsItsDocumentTotals) {
   ItemRow("N1").Kind("5").Standard(2).Put(db);
   db.Insert("INVTL", {{"TL001", "I30"}, {"TL002", "L01"}, {"TL014", "Y"}, {"TL021", 0}});
-  db.Insert("INVTM", {{"TM001", "I30"}, {"TM002", "L01"}, {"TM003", "0001"}, {"TM004", "N1"}, {"TM007", 2},
-                      {"TM013", 4.5}, {"TM025", "PCS"}});
-  db.Insert("INVLA", {{"LA001", "N1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "I30"}, {"LA007", "L01"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 2}, {"LA015", "N"}, {"LA013", 4.5}});
+  db.Insert("INVTM", {{"TM001", "I30"},
+                      {"TM002", "L01"},
+                      {"TM003", "0001"},
+                      {"TM004", "N1"},
+                      {"TM007", 2},
+                      {"TM013", 4.5},
+                      {"TM025", "PCS"}});
+  db.Insert("INVLA", {{"LA001", "N1"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "I30"},
+                      {"LA007", "L01"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 2},
+                      {"LA015", "N"},
+                      {"LA013", 4.5}});
   ASSERT_TRUE(Cost("N1")) << dm.Messages;
   EXPECT_EQ(Row("SELECT TL021 FROM INVTL WHERE TL002='L01'"), "4.5");
   EXPECT_EQ(Row("SELECT COUNT(*) FROM INVLN"), "0");
@@ -306,9 +336,9 @@ TEST_F(LotAvgCostItemTest, RangeModeTwoPricesTheLaterMonthsUpToTheLatestLedgerMo
 // not costed (the run stays writable for the others) and answers false; a
 // failing read does the same through its exception.
 struct LotFailureCase {
-  const char* table;      // dropped before the costing
-  const char* step;       // the statement named in the report
-  const char* lot;        // the lot named, "" for an item-level step
+  const char* table;  // dropped before the costing
+  const char* step;   // the statement named in the report
+  const char* lot;    // the lot named, "" for an item-level step
 };
 
 TEST_F(LotAvgCostItemTest, AFailingStatementRollsTheItemBackAndIsReported) {
@@ -368,16 +398,38 @@ TEST(LotAvgCostItemRunTest, AWholeRunCostsBothLotsOfTheItem) {
   db.Insert("INVME", {{"ME001", "P5"}, {"ME002", "L1"}});
   db.Insert("INVME", {{"ME001", "P5"}, {"ME002", "L2"}});
   db.Insert("INVLB", {{"LB001", "P5"}, {"LB002", "202405"}, {"LB003", 40}, {"LB004", 400}, {"LB006", 400}});
-  db.Insert("INVLN", {{"LN001", "P5"}, {"LN002", "L1"}, {"LN003", "202405"}, {"LN004", 40}, {"LN005", 400},
-                      {"LN007", 400}});
-  db.Insert("INVLA", {{"LA001", "P5"}, {"LA004", "20240503"}, {"LA005", 1}, {"LA006", "R10"}, {"LA007", "R01"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 60}, {"LA013", 720}, {"LA015", "Y"},
-                      {"LA016", "L2"}, {"LA017", 720}});
-  db.Insert("INVLA", {{"LA001", "P5"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "I20"}, {"LA007", "M01"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 25}, {"LA015", "N"}, {"LA016", "L1"}});
+  db.Insert("INVLN",
+            {{"LN001", "P5"}, {"LN002", "L1"}, {"LN003", "202405"}, {"LN004", 40}, {"LN005", 400}, {"LN007", 400}});
+  db.Insert("INVLA", {{"LA001", "P5"},
+                      {"LA004", "20240503"},
+                      {"LA005", 1},
+                      {"LA006", "R10"},
+                      {"LA007", "R01"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 60},
+                      {"LA013", 720},
+                      {"LA015", "Y"},
+                      {"LA016", "L2"},
+                      {"LA017", 720}});
+  db.Insert("INVLA", {{"LA001", "P5"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "I20"},
+                      {"LA007", "M01"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 25},
+                      {"LA015", "N"},
+                      {"LA016", "L1"}});
   db.Insert("INVTL", {{"TL001", "I20"}, {"TL002", "M01"}, {"TL014", "Y"}});
-  db.Insert("INVTM", {{"TM001", "I20"}, {"TM002", "M01"}, {"TM003", "0001"}, {"TM004", "P5"}, {"TM007", 25},
-                      {"TM016", "L1"}, {"TM025", "KG"}});
+  db.Insert("INVTM", {{"TM001", "I20"},
+                      {"TM002", "M01"},
+                      {"TM003", "0001"},
+                      {"TM004", "P5"},
+                      {"TM007", 25},
+                      {"TM016", "L1"},
+                      {"TM025", "KG"}});
 
   TdmMCOST7 dm;
   dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
@@ -385,8 +437,7 @@ TEST(LotAvgCostItemRunTest, AWholeRunCostsBothLotsOfTheItem) {
   EXPECT_FALSE(Holds(dm.Messages, "not built")) << dm.Messages;
   EXPECT_EQ(FirstRowText(db, "SELECT LA012, LA013, LA017 FROM INVLA WHERE LA007='M01'"), "10|250|250");
   EXPECT_EQ(FirstRowText(db, "SELECT LN011, LN012 FROM INVLN WHERE LN002='L1' AND LN003='202405'"), "10|10");
-  EXPECT_EQ(FirstRowText(db, "SELECT LN004, LN011, LN012 FROM INVLN WHERE LN002='L2' AND LN003='202405'"),
-            "0|12|12");
+  EXPECT_EQ(FirstRowText(db, "SELECT LN004, LN011, LN012 FROM INVLN WHERE LN002='L2' AND LN003='202405'"), "0|12|12");
   EXPECT_EQ(FirstRowText(db, "SELECT LB003, LB010, LB011 FROM INVLB WHERE LB001='P5' AND LB002='202405'"),
             "40|11.2|11.2");
   EXPECT_EQ(FirstRowText(db, "SELECT TM012, TM013 FROM INVTM WHERE TM002='M01'"), "10|250");

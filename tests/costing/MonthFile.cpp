@@ -8,6 +8,8 @@
 
 #include "tests/costing/CompanyRows.h"
 
+using namespace mcost;
+
 namespace {
 
 using Row = std::vector<std::string>;

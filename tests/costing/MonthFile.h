@@ -32,6 +32,8 @@
 
 #include "fixtures/TestCompanyDb.h"
 
+using namespace mcost;
+
 struct MonthFile {
   struct Item {
     std::string item, kind;

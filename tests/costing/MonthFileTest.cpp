@@ -14,6 +14,8 @@
 #include "tests/costing/CostingTestSetup.h"
 #include "tests/costing/MonthFile.h"
 
+using namespace mcost;
+
 #ifndef MCOST_COSTING_MONTHS_DIR
 #error "MCOST_COSTING_MONTHS_DIR names the folder of the month files"
 #endif

@@ -12,6 +12,8 @@
 #include "framework/TdmBatch.h"
 #include "platform/OleDate.h"
 
+using namespace mcost;
+
 namespace {
 
 std::vector<std::string> Lines(const TKvADOQuery& query) {
@@ -80,7 +82,8 @@ const DialectCase kDialectCases[] = {
      "SELECT * FROM SHOP.INVLA"},
     {"blank name, dialect 0", "", 0, "SELECT * FROM $$INVLA", "SELECT * FROM INVLA"},
     {"blank name, dialect 1", " ", 1, "SELECT * FROM $$INVLA", "SELECT * FROM INVLA"},
-    {"trimmed when changed", "SHOP", 1, "  DELETE FROM $$INVLG WHERE LG001=:x  ", "DELETE FROM SHOP.INVLG WHERE LG001=:x"},
+    {"trimmed when changed", "SHOP", 1, "  DELETE FROM $$INVLG WHERE LG001=:x  ",
+     "DELETE FROM SHOP.INVLG WHERE LG001=:x"},
     {"untouched without placeholder", "SHOP", 1, "  SELECT 1  ", "  SELECT 1  "},
 };
 

@@ -9,6 +9,8 @@
 
 #include "tests/platform/TranslatedDb.h"
 
+using namespace mcost;
+
 namespace {
 
 enum RatioRow { kMd003Null, kMd003Zero, kRatioSet, kRatioSetNoUnit };

@@ -8,6 +8,8 @@
 #include "costing/TdmMCOST7.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(PrepareInRun, EachMethodPreparesFullyInARun) {

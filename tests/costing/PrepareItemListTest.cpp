@@ -12,6 +12,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 class PrepareItemListTest : public ::testing::Test {
@@ -129,8 +131,8 @@ TEST_F(PrepareItemListTest, MethodChoosesTheRunKind) {
     const char* method;
     bool before, after;
   };
-  for (const Case& c : {Case{"1", false, true}, Case{"2", true, false}, Case{"3", true, false},
-                        Case{"9", true, true}, Case{"9", false, false}}) {
+  for (const Case& c : {Case{"1", false, true}, Case{"2", true, false}, Case{"3", true, false}, Case{"9", true, true},
+                        Case{"9", false, false}}) {
     SCOPED_TRACE(std::string(c.method) + (c.before ? " from record mode" : " from the custom run"));
     ConnectToCompanyDb(m.dm, m.db.Path());
     m.dm.ResetRun();

@@ -10,6 +10,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -24,14 +26,26 @@ void Fill(Variant& array, const std::vector<Variant>& values) {
 class PrepareStatementsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.db.Insert("INVMB", {{"MB001", "A"}, {"MB019", "Y"}, {"MB057", 1.5}, {"MB058", 2.5}, {"MB059", 3.5}, {"MB060", 4.5}});
+    m.db.Insert("INVMB",
+                {{"MB001", "A"}, {"MB019", "Y"}, {"MB057", 1.5}, {"MB058", 2.5}, {"MB059", 3.5}, {"MB060", 4.5}});
     // Opening lot stock of May.
-    m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
-                          {"LE006", 10.0}, {"LE032", 2.0}});
-    m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC2"}, {"LE005", "LOT2"},
-                          {"LE006", 3.0}, {"LE032", Variant::Null()}});
-    m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202404"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
-                          {"LE006", 99.0}});
+    m.db.Insert("INVLE", {{"LE001", "A"},
+                          {"LE002", "202405"},
+                          {"LE003", "WH1"},
+                          {"LE004", "LOC1"},
+                          {"LE005", "LOT1"},
+                          {"LE006", 10.0},
+                          {"LE032", 2.0}});
+    m.db.Insert("INVLE", {{"LE001", "A"},
+                          {"LE002", "202405"},
+                          {"LE003", "WH1"},
+                          {"LE004", "LOC2"},
+                          {"LE005", "LOT2"},
+                          {"LE006", 3.0},
+                          {"LE032", Variant::Null()}});
+    m.db.Insert(
+        "INVLE",
+        {{"LE001", "A"}, {"LE002", "202404"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"}, {"LE006", 99.0}});
     // Ledger lines: a receipt of LOT1, the issue of all of LOT2, a new LOT3,
     // a line before the date and one of another warehouse.
     LedgerLine("A").Doc("0001").Date("20240503").Receipt(4.0).Warehouse("WH1").Location("LOC1").Lot("LOT1").Put(m.db);
@@ -50,10 +64,12 @@ class PrepareStatementsTest : public ::testing::Test {
     // Cost rows: a costed March, an uncosted April.
     m.db.Insert("INVLB", {{"LB001", "A"}, {"LB002", "202403"}, {"LB010", 5.0}, {"LB011", 1.0}});
     m.db.Insert("INVLB", {{"LB001", "A"}, {"LB002", "202404"}, {"LB010", 0.0}});
-    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 4.0},
-                          {"TB008", "PCS"}});
-    m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0002"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0},
-                          {"TM008", "BOX"}});
+    m.db.Insert(
+        "INVTB",
+        {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 4.0}, {"TB008", "PCS"}});
+    m.db.Insert(
+        "INVTM",
+        {{"TM001", "M1"}, {"TM002", "0002"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0}, {"TM008", "BOX"}});
   }
   // Prepares method "1" on dialect 0 and gives every query its owner
   // prefix, as the framework's run does after this step.
@@ -93,7 +109,8 @@ TEST_F(PrepareStatementsTest, LotStockRowIsInsertedAndCounted) {
   EXPECT_EQ(Run(*m.dm.qrySELINVML, m.dm.SelINVMLValues, key), Rows{"1"});
   EXPECT_EQ(m.db.Rows("SELECT ML005, ML006, ML008, ML011, COMPANY, CREATOR FROM INVML").size(), 1u);
   EXPECT_EQ(m.db.Scalar("SELECT CONCAT(ML005, '/', ML006, '/', RTRIM(ML008), '/', RTRIM(COMPANY), '/', RTRIM(CREATOR)) "
-                        "FROM INVML").AsString(),
+                        "FROM INVML")
+                .AsString(),
             "5/1//C01/U01");
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "costing/statements/QueryAssemble.h"
 #include "costing/lot/QueryPNYJQ.h"
+#include "costing/statements/QueryAssemble.h"
 #include "tests/costing/PrepareTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -25,16 +27,17 @@ struct TableCase {
 
 const std::vector<TableCase>& Tables() {
   static const std::vector<TableCase> tables = {
-      {"##TMPFI", &TdmMCOST7::TmpFiName,
-       {"FI001", "FI002", "FI003", "FI004", "FI005", "FI006", "FI007", "FI008", "FI009", "FI010", "FI011", "FI012",
-        "FI013", "FI014", "FI015", "FI016", "FI017", "FI018", "FI019", "FI020", "FI021", "FI022", "FI023",
-        "FIUpdate"}},
-      {"##TEMPTRANS", &TdmMCOST7::TempTransName,
+      {"##TMPFI", &TdmMCOST7::TmpFiName, {"FI001", "FI002", "FI003", "FI004", "FI005", "FI006", "FI007", "FI008",
+                                          "FI009", "FI010", "FI011", "FI012", "FI013", "FI014", "FI015", "FI016",
+                                          "FI017", "FI018", "FI019", "FI020", "FI021", "FI022", "FI023", "FIUpdate"}},
+      {"##TEMPTRANS",
+       &TdmMCOST7::TempTransName,
        {"Temp_YM", "LA001", "LA004", "LA006", "LA007", "LA008", "LA005", "LA011"}},
       {"##TEMPPRICE", &TdmMCOST7::TempPriceName, {"Temp_CstEleCode", "Temp_CstElePrice"}},
       {"##TEMPA", &TdmMCOST7::TempAName, {"Temp_OrderType", "Temp_OrderNo", "Temp_SeqNo", "Temp_YM", "Temp_InputQty"}},
       {"##TEMPB", &TdmMCOST7::TempBName, {"Temp_StockCode", "Temp_CstEleCode", "Temp_CstEleUnitCst", "Temp_CZBS"}},
-      {"##PNYJQ_TempA", &TdmMCOST7::PnyjqTempAName,
+      {"##PNYJQ_TempA",
+       &TdmMCOST7::PnyjqTempAName,
        {"TEMP_SYSBS", "TEMP_LH001", "Temp_LH006", "Temp_Lot", "Temp_LH007", "Temp_TOTCOST", "Temp_TOTQTY",
         "Temp_CZBS"}},
       {"##TEMPA_", &TdmMCOST7::TempA_Name, {"SYSBS", "LH001", "LH006", "LH007", "TOTCOST", "TOTQTY", "CZBS"}},
@@ -84,16 +87,15 @@ TEST(PrepareTempTablesTest, TablesRoundOnStoreAndTakeTheirDefaults) {
   q.SetConnection(m.dm.dbBatch);
   q.SQL().SetText("INSERT INTO " + m.dm.TempTransName + " (LA001, LA011) VALUES ('X', 1.23456789)");
   q.ExecSQL();
-  EXPECT_EQ(m.Rows("SELECT Temp_YM, LA001, LA005, LA011 FROM " + m.dm.TempTransName),
-            Names{"|X|0|1.234568"});
+  EXPECT_EQ(m.Rows("SELECT Temp_YM, LA001, LA005, LA011 FROM " + m.dm.TempTransName), Names{"|X|0|1.234568"});
 }
 
 TEST(PrepareTempTablesTest, FailingCreateReportsItsTextAndStops) {
   // The failure texts, in the order the tables are made.
-  const std::vector<std::string> texts = {"创建临时表##TMPFI失败",     "创建临时表##TEMPTRANS失败",
-                                          "创建临时表##TEMPPRICE失败", "创建临时表##TEMPA失败",
-                                          "创建临时表##TEMPB失败",     "创建临时表##PNYJQ_TempA失败",
-                                          "建立临时表失败"};
+  const std::vector<std::string> texts = {
+      "创建临时表##TMPFI失败", "创建临时表##TEMPTRANS失败", "创建临时表##TEMPPRICE失败",
+      "创建临时表##TEMPA失败", "创建临时表##TEMPB失败",     "创建临时表##PNYJQ_TempA失败",
+      "建立临时表失败"};
   for (std::size_t failing = 0; failing < Tables().size(); ++failing) {
     const TableCase& t = Tables()[failing];
     SCOPED_TRACE(t.head);

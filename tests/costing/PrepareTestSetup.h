@@ -10,6 +10,8 @@
 #include "platform/OleDate.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 // A fixed clock: 2024-05-31 12:34:56.789, so suffix "123456789".
 inline double FixedPrepareClock() { return EncodeDateTime({2024, 5, 31, 12, 34, 56, 789}); }
 inline const std::string kFixedTimeSuffix = "123456789";

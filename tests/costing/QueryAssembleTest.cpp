@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "costing/statements/OwnerPrefix.h"
-#include "costing/prepare/MCOST7TempTables.h"
-#include "costing/statements/QueryBankStatements.h"
 #include "common/TextRoutines.h"
+#include "costing/prepare/MCOST7TempTables.h"
+#include "costing/statements/OwnerPrefix.h"
+#include "costing/statements/QueryBankStatements.h"
 #include "framework/BatchTestSetup.h"
 #include "framework/TdmBatch.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -139,9 +141,9 @@ TEST_F(BankTest, EveryPlaceOfTheRealTableRunsOnTheCompanyDatabase) {
     const std::string& name;
     const TempTableLayout& layout;
   };
-  for (const RunTable& t : {RunTable{kQueue, kTmpFiTable}, RunTable{kTransfer, kTempTransTable},
-                            RunTable{kPrice, kTempPriceTable}, RunTable{kElemA, kTempATable},
-                            RunTable{kElemB, kTempBTable}, RunTable{kAverage, kTempA_Table}}) {
+  for (const RunTable& t :
+       {RunTable{kQueue, kTmpFiTable}, RunTable{kTransfer, kTempTransTable}, RunTable{kPrice, kTempPriceTable},
+        RunTable{kElemA, kTempATable}, RunTable{kElemB, kTempBTable}, RunTable{kAverage, kTempA_Table}}) {
     Run(CreateTempTableSQL(t.name, t.layout.columns));
   }
   TQueryAssemble bank(dm_);
@@ -305,7 +307,8 @@ TEST_F(BankTest, AFaultyTableIsRefusedNamingThePlace) {
       PrepareAll(bank);
       ADD_FAILURE() << "no exception";
     } catch (const std::logic_error& e) {
-      for (const std::string& part : c.parts) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      for (const std::string& part : c.parts)
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
     }
   }
 }

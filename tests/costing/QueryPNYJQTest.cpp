@@ -9,6 +9,8 @@
 #include "framework/BatchTestSetup.h"
 #include "framework/TdmBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 const std::string kLotTemp = "##PNYJQ_TempA20261218101010123";

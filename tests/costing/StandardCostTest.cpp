@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "costing/statements/QueryAssemble.h"
-#include "costing/lot/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/lot/QueryPNYJQ.h"
+#include "costing/statements/QueryAssemble.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -65,8 +67,8 @@ class StandardCostTest : public ::testing::Test {
   }
   // LB003|LB010|LB011|LB012|LB013|LB014 of a month row, "none" without one.
   std::string Month(const std::string& item, const std::string& ym) {
-    return Row("SELECT LB003, LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item +
-               "' AND LB002='" + ym + "'");
+    return Row("SELECT LB003, LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item + "' AND LB002='" +
+               ym + "'");
   }
   std::string Row(const std::string& sql) {
     const auto rows = db.Rows(sql);
@@ -260,10 +262,24 @@ TEST(StandardCostRun, TheBatchCostsTheLedgerWithTheStandardCosts) {
   WarehouseRow("W1").Put(db);
   db.Insert("INVMB", {{"MB001", "A1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 2.5}, {"MB058", 0.25}});
   db.Insert("INVMB", {{"MB001", "A2"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 4}});
-  db.Insert("INVLA", {{"LA001", "A1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T1"}, {"LA007", "I1"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 3}, {"LA015", "N"}});
-  db.Insert("INVLA", {{"LA001", "A2"}, {"LA004", "20240511"}, {"LA005", 1}, {"LA006", "T1"}, {"LA007", "R1"},
-                      {"LA008", "0001"}, {"LA009", "W1"}, {"LA011", 1.5}, {"LA015", "Y"}});
+  db.Insert("INVLA", {{"LA001", "A1"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "T1"},
+                      {"LA007", "I1"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 3},
+                      {"LA015", "N"}});
+  db.Insert("INVLA", {{"LA001", "A2"},
+                      {"LA004", "20240511"},
+                      {"LA005", 1},
+                      {"LA006", "T1"},
+                      {"LA007", "R1"},
+                      {"LA008", "0001"},
+                      {"LA009", "W1"},
+                      {"LA011", 1.5},
+                      {"LA015", "Y"}});
   TdmMCOST7 dm;
   dm.RunBatch(CostingRunParams(CostingBatchParams("202405")));
   EXPECT_TRUE(dm.ValidateOk) << dm.Messages;

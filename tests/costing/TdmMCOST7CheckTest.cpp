@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "costing/TdmMCOST7.h"
 #include "common/TextRoutines.h"
+#include "costing/TdmMCOST7.h"
 #include "platform/DatabaseError.h"
 #include "tests/costing/CostingTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -200,8 +202,7 @@ TEST(CostingRuns, AnAcceptedRunReachesTheCostingPathOfItsMethod) {
     // A built path shows its first pass in the trace, a pending one reports.
     std::string seen = dm.Messages;
     for (const std::string& f : install.TraceFiles()) seen += ReadTextFile(install.ServerDir() + "/Log/" + f);
-    EXPECT_TRUE(Holds(seen, c.ran) || Holds(dm.Messages, std::string(c.ran) + ": not built in this version"))
-        << seen;
+    EXPECT_TRUE(Holds(seen, c.ran) || Holds(dm.Messages, std::string(c.ran) + ": not built in this version")) << seen;
     for (const char* other : c.notRun) EXPECT_FALSE(Holds(dm.Messages, other)) << dm.Messages;
     EXPECT_EQ(dm.QueryBank, nullptr) << "BatchEnd freed the query objects";
     EXPECT_EQ(install.Db().Scalar("SELECT COUNT(*) FROM INVMC").AsInteger(), 0);

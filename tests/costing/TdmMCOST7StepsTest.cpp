@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "costing/statements/QueryAssemble.h"
-#include "costing/lot/QueryPNYJQ.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/lot/QueryPNYJQ.h"
+#include "costing/statements/QueryAssemble.h"
 #include "tests/costing/CostingTestSetup.h"
+
+using namespace mcost;
 
 namespace {
 

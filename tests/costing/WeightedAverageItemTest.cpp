@@ -12,6 +12,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 class WeightedAverageItemTest : public ::testing::Test {
@@ -121,8 +123,8 @@ struct ConversionCase {
   bool ratioRow;
   double md003, md004;
   bool opening;
-  const char* month;   // LB010|LB011 of the month row
-  const char* issue;   // LA012|LA017 of the issue line
+  const char* month;  // LB010|LB011 of the month row
+  const char* issue;  // LA012|LA017 of the issue line
 };
 
 TEST_F(WeightedAverageItemTest, PackingUnitQuantitiesCountThousandthsThroughTheRatio) {
@@ -221,8 +223,7 @@ TEST_F(WeightedAverageItemTest, WriteItemMonthCostUpdatesOrInsertsOnlyWhereItSho
     LedgerLine(item).Doc(item + "A").Date("20240410").Issue(1).Code("N").Put(db);
     OnItem(item);
     dm.WriteItemMonthCost(c.costs);
-    EXPECT_EQ(Row("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item +
-                  "' AND LB002='202405'"),
+    EXPECT_EQ(Row("SELECT LB010, LB011, LB012, LB013, LB014 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'"),
               c.expected);
     if (c.monthRow) {
       EXPECT_EQ(Row("SELECT LB003 FROM INVLB WHERE LB001='" + item + "' AND LB002='202405'"), "7");
@@ -237,8 +238,14 @@ TEST(WeightedAverageItemTrace, TheTraceShowsTheStepsAndTheCosts) {
   TestCompanyDb& db = install.Db();
   WarehouseRow("W1").Put(db);
   db.Insert("INVMB", {{"MB001", "T1"}, {"MB019", "Y"}, {"MB109", "Y"}, {"MB057", 4}, {"MB058", 0.5}});
-  db.Insert("INVLA", {{"LA001", "T1"}, {"LA004", "20240510"}, {"LA005", -1}, {"LA006", "T1"}, {"LA007", "I1"},
-                      {"LA009", "W1"}, {"LA011", 1}, {"LA015", "N"}});
+  db.Insert("INVLA", {{"LA001", "T1"},
+                      {"LA004", "20240510"},
+                      {"LA005", -1},
+                      {"LA006", "T1"},
+                      {"LA007", "I1"},
+                      {"LA009", "W1"},
+                      {"LA011", 1},
+                      {"LA015", "N"}});
   TdmMCOST7 dm;
   ConnectToCompanyDb(dm, db.Path());
   dm.DatabaseName = "CO01";

@@ -11,6 +11,8 @@
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -50,12 +52,20 @@ class WriteBackDocumentsTest : public WriteBackTest {
     // Posted transfer T1-0001: a line of A (4 PCS), a line of A whose
     // quantity is 0, a line of the FIFO item F with a cost of its own.
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0001"}, {"TA006", "Y"}, {"TA012", 0.0}});
-    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 4.0},
-                          {"TB008", "PCS"}});
-    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0002"}, {"TB004", "A"}, {"TB007", 0.0},
-                          {"TB008", "PCS"}});
-    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0003"}, {"TB004", "F"}, {"TB007", 2.0},
-                          {"TB008", "PCS"}, {"TB010", 3.5}, {"TB011", 7.0}});
+    m.db.Insert(
+        "INVTB",
+        {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 4.0}, {"TB008", "PCS"}});
+    m.db.Insert(
+        "INVTB",
+        {{"TB001", "T1"}, {"TB002", "0001"}, {"TB003", "0002"}, {"TB004", "A"}, {"TB007", 0.0}, {"TB008", "PCS"}});
+    m.db.Insert("INVTB", {{"TB001", "T1"},
+                          {"TB002", "0001"},
+                          {"TB003", "0003"},
+                          {"TB004", "F"},
+                          {"TB007", 2.0},
+                          {"TB008", "PCS"},
+                          {"TB010", 3.5},
+                          {"TB011", 7.0}});
     LedgerLine("A")
         .Doc("T1", "0001")
         .Date("20240510")
@@ -90,8 +100,9 @@ class WriteBackDocumentsTest : public WriteBackTest {
         .Put(m.db);
     // Posted transfer T1-0002 of June: written only when the range runs on.
     m.db.Insert("INVTA", {{"TA001", "T1"}, {"TA002", "0002"}, {"TA006", "Y"}});
-    m.db.Insert("INVTB", {{"TB001", "T1"}, {"TB002", "0002"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 2.0},
-                          {"TB008", "PCS"}});
+    m.db.Insert(
+        "INVTB",
+        {{"TB001", "T1"}, {"TB002", "0002"}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 2.0}, {"TB008", "PCS"}});
     LedgerLine("A")
         .Doc("T1", "0002")
         .Date("20240603")
@@ -130,10 +141,12 @@ class WriteBackDocumentsTest : public WriteBackTest {
     // Posted issue M1-0001: a line of A (3 PCS) and a line without a ledger
     // line, whose cost stays and counts in the total.
     m.db.Insert("INVTL", {{"TL001", "M1"}, {"TL002", "0001"}, {"TL014", "Y"}});
-    m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0},
-                          {"TM008", "PCS"}});
-    m.db.Insert("INVTM", {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0002"}, {"TM004", "A"}, {"TM007", 1.0},
-                          {"TM013", 1.5}});
+    m.db.Insert(
+        "INVTM",
+        {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0001"}, {"TM004", "A"}, {"TM007", 3.0}, {"TM008", "PCS"}});
+    m.db.Insert(
+        "INVTM",
+        {{"TM001", "M1"}, {"TM002", "0001"}, {"TM003", "0002"}, {"TM004", "A"}, {"TM007", 1.0}, {"TM013", 1.5}});
     LedgerLine("A")
         .Doc("M1", "0001")
         .Date("20240512")
@@ -155,21 +168,30 @@ TEST_F(WriteBackDocumentsTest, LineCostsAndTotalsFollowTheMethodAndTheRange) {
     const char* range;
     Rows lines, totals, issueLines, issueTotal;
   };
-  const Rows untouchedLines = {"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0",
-                               "0003|0001|0|0", "0004|0001|0|0"};
+  const Rows untouchedLines = {"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7",
+                               "0002|0001|0|0", "0003|0001|0|0", "0004|0001|0|0"};
   const std::vector<Case> cases = {
       // Average: A's lines get LA013 / converted quantity (0 for quantity 0),
       // F keeps its own cost; the header sums every line.
-      {"2", "1", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
-                  "0004|0001|0|0"},
-       {"0001|22", "0002|0", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
-      {"2", "2", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|4|8", "0003|0001|0|0",
-                  "0004|0001|0|0"},
-       {"0001|22", "0002|8", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
+      {"2",
+       "1",
+       {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0", "0004|0001|0|0"},
+       {"0001|22", "0002|0", "0003|0", "0004|0"},
+       {"0001|2|6", "0002|0|1.5"},
+       {"0001|7.5"}},
+      {"2",
+       "2",
+       {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|3.5|7", "0002|0001|4|8", "0003|0001|0|0", "0004|0001|0|0"},
+       {"0001|22", "0002|8", "0003|0", "0004|0"},
+       {"0001|2|6", "0002|0|1.5"},
+       {"0001|7.5"}},
       // Standard cost: every line of a posted document, FIFO items too.
-      {"1", "1", {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|49.5|99", "0002|0001|0|0", "0003|0001|0|0",
-                  "0004|0001|0|0"},
-       {"0001|114", "0002|0", "0003|0", "0004|0"}, {"0001|2|6", "0002|0|1.5"}, {"0001|7.5"}},
+      {"1",
+       "1",
+       {"0001|0001|2.5|10", "0001|0002|0|5", "0001|0003|49.5|99", "0002|0001|0|0", "0003|0001|0|0", "0004|0001|0|0"},
+       {"0001|114", "0002|0", "0003|0", "0004|0"},
+       {"0001|2|6", "0002|0|1.5"},
+       {"0001|7.5"}},
       // Line by line: the documents were written by the costing itself.
       {"3", "1", untouchedLines, {"0001|0", "0002|0", "0003|0", "0004|0"}, {"0001|0|0", "0002|0|1.5"}, {"0001|0"}},
   };
@@ -203,8 +225,9 @@ TEST_F(WriteBackDocumentsTest, AClearRunOkFlagWritesNothing) {
 
 TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysWhere) {
   // Stock whose lot row is added before the stock table fails.
-  m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
-                        {"LE006", 20.0}});
+  m.db.Insert(
+      "INVLE",
+      {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"}, {"LE006", 20.0}});
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 20.0}, {"LC005", 90.0}});
   m.db.Exec("DROP TABLE INVMC");
   RunWriteBack("2", "1");
@@ -227,11 +250,17 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
   m.db.Exec("UPDATE INVMB SET MB064=5, MB065=77, MB089=2 WHERE MB001='B'");
   // A in WH1: the May balance, a May receipt, a June issue; a line of April
   // is before the month.
-  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 10.0}, {"LC005", 100.0},
-                        {"LC030", 1.0}});
+  m.db.Insert(
+      "INVLC",
+      {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 10.0}, {"LC005", 100.0}, {"LC030", 1.0}});
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202404"}, {"LC003", "WH1"}, {"LC004", 500.0}, {"LC005", 500.0}});
-  m.db.Insert("INVLE", {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"},
-                        {"LE006", 10.0}, {"LE032", 1.0}});
+  m.db.Insert("INVLE", {{"LE001", "A"},
+                        {"LE002", "202405"},
+                        {"LE003", "WH1"},
+                        {"LE004", "LOC1"},
+                        {"LE005", "LOT1"},
+                        {"LE006", 10.0},
+                        {"LE032", 1.0}});
   LedgerLine("A")
       .Doc("R1", "0001")
       .Date("20240505")
@@ -278,16 +307,15 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
       .Put(m.db);
   // A and B in the uncosted WH9.
   m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 5.0}, {"LC005", 50.0}});
-  m.db.Insert("INVLC", {{"LC001", "B"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 4.0}, {"LC005", 40.0},
-                        {"LC030", 2.0}});
+  m.db.Insert("INVLC",
+              {{"LC001", "B"}, {"LC002", "202405"}, {"LC003", "WH9"}, {"LC004", 4.0}, {"LC005", 40.0}, {"LC030", 2.0}});
 
   RunWriteBack("3", "1");
   EXPECT_EQ(m.dm.Messages, "");
   EXPECT_EQ(Select("SELECT MC001, MC002, MC008, MC007, MC014, MC003, MC004 FROM INVMC ORDER BY MC001, MC002"),
             (Rows{"A|WH1|118|11|1.5||0", "A|WH2|45|99|7||0", "A|WH9|50|5|0||0", "B|WH9|40|4|2||0"}))
       << "a new row gets cost, quantity and packing quantity; an existing row only its cost";
-  EXPECT_EQ(Select("SELECT MB001, MB065, MB064, MB089 FROM INVMB ORDER BY MB001"),
-            (Rows{"A|163|14|1.5", "B|0|0|0"}))
+  EXPECT_EQ(Select("SELECT MB001, MB065, MB064, MB089 FROM INVMB ORDER BY MB001"), (Rows{"A|163|14|1.5", "B|0|0|0"}))
       << "totals over the costed warehouses only";
   EXPECT_EQ(Select("SELECT ML001, ML002, ML003, ML004, ML005, ML006 FROM INVML ORDER BY ML002, ML004"),
             (Rows{"A|WH1|LOC1|LOT1|11|1.5", "A|WH2|LOC1|LOT2|42|0"}))
@@ -335,8 +363,9 @@ TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
   m.dm.RangeMode = Variant("1");
   m.dm.PrepareBatch();
   m.dm.ApplyOwnerPrefix("All");
-  m.dm.qryINSERTINVML->SQL().SetText("SELECT LE001 FROM NO_SUCH_TABLE WHERE LE001=:A AND 1=:B AND 1=:C AND 1=:D "
-                                     "AND 1=:E AND 1=:F");
+  m.dm.qryINSERTINVML->SQL().SetText(
+      "SELECT LE001 FROM NO_SUCH_TABLE WHERE LE001=:A AND 1=:B AND 1=:C AND 1=:D "
+      "AND 1=:E AND 1=:F");
   m.dm.RunOk = true;
   m.dm.BatchEnd();
   EXPECT_TRUE(Holds(m.dm.Messages, "(查询INVLE和INVLA中数据失败!) (item A warehouse WH1 month 202405)"))
@@ -364,24 +393,21 @@ TEST_F(WriteBackTest, UnitConversionByVariant) {
     double expected;
   };
   const std::vector<Case> cases = {
-      {"1", "A", 2, 0, "DOZ", "PCS", 24},     // 2 x 12/1 x 1/1
-      {"1", "A", 3, 1, "DOZ", "HALF", 73},    // 3 x 12/1 x 2/1 + 1
-      {"1", "A", 2, 0, "DOZ", "", 24},        // to the stock unit, factor 1
-      {"1", "A", 4, 0.5, "PCS", "PCS", 4.5},  // same unit
-      {"1", "A", 4, 0, "DOZ", "NONE", 4},     // a missing ratio
-      {"", "A", 2, 0, "DOZ", "PCS", 24},      // empty counts as "1"
-      {"3", "A", 2, 1, "DOZ", "PCS", 3},
-      {"2", "A", -2.5, 0, "X", "X", -8},      // -(2 + 500 x 12/1000)
-      {"2", "A", 2.5, 1, "X", "X", 9},
-      {"2", "A", 3.1234, 0, "X", "X", 4.476},  // 3 + 123 x 12/1000
-      {"2", "A", 7, 0, "X", "X", 7},
-      {"2", "N", 2.5, 0, "X", "X", 2.5},       // no conversion unit
-      {"1", "Z", 2, 1, "DOZ", "PCS", 3},       // no item row
+      {"1", "A", 2, 0, "DOZ", "PCS", 24},                                             // 2 x 12/1 x 1/1
+      {"1", "A", 3, 1, "DOZ", "HALF", 73},                                            // 3 x 12/1 x 2/1 + 1
+      {"1", "A", 2, 0, "DOZ", "", 24},                                                // to the stock unit, factor 1
+      {"1", "A", 4, 0.5, "PCS", "PCS", 4.5},                                          // same unit
+      {"1", "A", 4, 0, "DOZ", "NONE", 4},                                             // a missing ratio
+      {"", "A", 2, 0, "DOZ", "PCS", 24},                                              // empty counts as "1"
+      {"3", "A", 2, 1, "DOZ", "PCS", 3},     {"2", "A", -2.5, 0, "X", "X", -8},       // -(2 + 500 x 12/1000)
+      {"2", "A", 2.5, 1, "X", "X", 9},       {"2", "A", 3.1234, 0, "X", "X", 4.476},  // 3 + 123 x 12/1000
+      {"2", "A", 7, 0, "X", "X", 7},         {"2", "N", 2.5, 0, "X", "X", 2.5},       // no conversion unit
+      {"1", "Z", 2, 1, "DOZ", "PCS", 3},                                              // no item row
   };
   m.Accept("2");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("MA024 '") + c.ma024 + "' " + c.item + " " + std::to_string(c.qty) + " " + c.from +
-                 "->" + c.to);
+    SCOPED_TRACE(std::string("MA024 '") + c.ma024 + "' " + c.item + " " + std::to_string(c.qty) + " " + c.from + "->" +
+                 c.to);
     m.db.Exec(std::string("UPDATE CMSMA SET MA024='") + c.ma024 + "'");
     EXPECT_NEAR(m.dm.GetUnitConvRate(c.item, c.qty, c.addend, c.from, c.to), c.expected, 1e-9);
     EXPECT_NEAR(GetUnitConvRate(c.item, c.qty, c.addend, c.from, c.to, m.dm), c.expected, 1e-9);

@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
 #include "platform/OleDate.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 
@@ -25,9 +27,7 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-std::string Registry(const std::string& values) {
-  return "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n" + values;
-}
+std::string Registry(const std::string& values) { return "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n" + values; }
 
 // Writes one line and gives the file it went to; the name is computed on
 // both sides of the call so that a date change in between is no failure.
@@ -56,7 +56,7 @@ TEST(AlertLogFileName, NamesThePeriodByKind) {
       {"MCOST7", "m", "Alert_MCOST7_20040209.log"},
       {"MCOST7", "X", "Alert_MCOST7_20040209.log"},
       {"MCOST7", "", "Alert_MCOST7_20040209.log"},
-      {"trace.txt", "M", "Alert_trace.txt_200402"},   // a name with '.' gets no ".log"
+      {"trace.txt", "M", "Alert_trace.txt_200402"},  // a name with '.' gets no ".log"
       {"成本", "D", "Alert_成本_20040209.log"},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 #include "framework/AuditServices.h"
 #include "framework/TallyService.h"
 
+using namespace mcost;
+
 namespace {
 
 std::string CreateError(const std::string& progId) {
@@ -33,7 +35,8 @@ TEST(CreateBackEndService, EachInstalledProgIdCreatesItsService) {
     ASSERT_NE(createOnly, nullptr);
     EXPECT_EQ(createOnly->ProgId(), progId);
   }
-  EXPECT_EQ(BackEndServiceProgIds(), (std::vector<std::string>{"TallyS.Class1", "Veltmark.Veltcore", "ProberS.Class1"}));
+  EXPECT_EQ(BackEndServiceProgIds(),
+            (std::vector<std::string>{"TallyS.Class1", "Veltmark.Veltcore", "ProberS.Class1"}));
 }
 
 TEST(CreateBackEndService, EveryCallCreatesANewObject) {
@@ -51,8 +54,8 @@ TEST(CreateBackEndService, ProgIdsCompareIgnoringLetterCase) {
 }
 
 TEST(CreateBackEndService, AnyOtherNameIsAnInvalidClassStringNamingIt) {
-  for (const std::string progId : {"Scripting.FileSystemObject", "", "TallyS.Class2", " TallyS.Class1", "TallyS.Class1 ",
-                                   "TallyS", "WScript.Shell"}) {
+  for (const std::string progId : {"Scripting.FileSystemObject", "", "TallyS.Class2", " TallyS.Class1",
+                                   "TallyS.Class1 ", "TallyS", "WScript.Shell"}) {
     SCOPED_TRACE("'" + progId + "'");
     const std::string message = CreateError(progId);
     EXPECT_EQ(message.rfind("Invalid class string \"" + progId + "\"", 0), 0u) << message;

@@ -7,6 +7,8 @@
 #include "platform/ConnectionString.h"
 #include "platform/Utf16Text.h"
 
+using namespace mcost;
+
 namespace {
 
 // Row 0 of the server settings array as the profile reader fills it.

@@ -13,6 +13,8 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 // The test batch as a data module of edition 7.

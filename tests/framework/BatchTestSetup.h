@@ -14,6 +14,8 @@
 #include "framework/TdmBatch.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 // A Variant as readable text for comparisons in tests: arrays as
 // "[a, b, ...]" (nested arrays likewise), texts in quotes, other values as
 // their text with the type's name.
@@ -72,9 +74,8 @@ class TestInstallation {
   // extra lines go to the end (a later duplicate key does not count, so
   // sections given here must be new ones).
   std::string DefaultProfile(const std::string& dbType = "MSSQL") const {
-    return "[DBE Setting]\nMainUserName=sa\nMainDBName=CO01\nMainDBType=" + dbType +
-           "\nMainServerName=" + db_.Path() + "\n[BATCH Setting]\nBATCHPath=" + LogDirSetting() +
-           "\n[WorkDLLPath]\nPkg1=pkg\n";
+    return "[DBE Setting]\nMainUserName=sa\nMainDBName=CO01\nMainDBType=" + dbType + "\nMainServerName=" + db_.Path() +
+           "\n[BATCH Setting]\nBATCHPath=" + LogDirSetting() + "\n[WorkDLLPath]\nPkg1=pkg\n";
   }
   void WriteProfile(const std::string& text) const { WriteTextFile(ProfileFile(), text); }
 

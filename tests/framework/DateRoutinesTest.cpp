@@ -6,6 +6,8 @@
 
 #include "platform/OleDate.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(Date8ToDateTime, ReadsValidDatesOnly) {
@@ -22,14 +24,14 @@ TEST(Date8ToDateTime, ReadsValidDatesOnly) {
       {"2004013", 0, 0, 0},      // 7 characters
       {"200401311", 0, 0, 0},    // 9 characters
       {"", 0, 0, 0},
-      {"20041301", 0, 0, 0},     // month 13
-      {"20040100", 0, 0, 0},     // day 0
-      {"20040001", 0, 0, 0},     // month 0
-      {"00000101", 0, 0, 0},     // year 0
-      {"20040230", 0, 0, 0},     // 30 February
-      {"19000229", 0, 0, 0},     // 1900 is no leap year
-      {"2004ab01", 0, 0, 0},     // not digits
-      {"2004-1-5", 0, 0, 0},     // month -1
+      {"20041301", 0, 0, 0},  // month 13
+      {"20040100", 0, 0, 0},  // day 0
+      {"20040001", 0, 0, 0},  // month 0
+      {"00000101", 0, 0, 0},  // year 0
+      {"20040230", 0, 0, 0},  // 30 February
+      {"19000229", 0, 0, 0},  // 1900 is no leap year
+      {"2004ab01", 0, 0, 0},  // not digits
+      {"2004-1-5", 0, 0, 0},  // month -1
       {"2004/1/5", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -47,7 +49,7 @@ TEST(AddToDate8, MovesTextDates) {
     const char* expected;
   };
   const Case cases[] = {
-      {"20040131", "M", 1, "20040229"},   // day lowered to the end of February (leap year)
+      {"20040131", "M", 1, "20040229"},  // day lowered to the end of February (leap year)
       {"20030131", "M", 1, "20030228"},
       {"20040331", "M", 1, "20040430"},
       {"20041231", "M", 1, "20050131"},
@@ -57,23 +59,23 @@ TEST(AddToDate8, MovesTextDates) {
       {"20041215", "M", -12, "20031215"},
       {"20040115", "M", 0, "20040115"},
       {"20040115", "M", 120, "20140115"},
-      {"20040115", "m", 1, "20040215"},   // kind compared ignoring case
-      {"20041231", "D", 1, "20050101"},   // across a year end
+      {"20040115", "m", 1, "20040215"},  // kind compared ignoring case
+      {"20041231", "D", 1, "20050101"},  // across a year end
       {"20050101", "D", -1, "20041231"},
       {"20040228", "D", 1, "20040229"},
       {"20040115", "d", 365, "20050114"},
       {"20040115", "D", 0, "20040115"},
       {"20040115", "Y", 1, "20050115"},
-      {"20040229", "Y", 1, "20050228"},   // no 29 February: its month's last day, as "M" 12 does
+      {"20040229", "Y", 1, "20050228"},  // no 29 February: its month's last day, as "M" 12 does
       {"20040229", "y", -1, "20030228"},
       {"20040229", "Y", 4, "20080229"},
-      {"20040230", "M", 1, ""},           // no such date
+      {"20040230", "M", 1, ""},  // no such date
       {"2004013", "D", 1, ""},
       {"00000000", "D", 1, ""},
       {"20040115", "W", 1, ""},
       {"20040115", "", 1, ""},
       {"20040115", "MM", 1, ""},
-      {"99991231", "D", 1, ""},           // beyond the last date
+      {"99991231", "D", 1, ""},  // beyond the last date
       {"00010101", "D", -1, ""},
       {"99991215", "M", 1, ""},
       {"00010115", "M", -1, ""},
@@ -95,11 +97,11 @@ TEST(AddToDate8, MovesDateValues) {
   const Case cases[] = {
       {Variant::Date(EncodeDate(2004, 1, 31) + 0.75), "M", 1, "20040229"},  // the time is left out
       {Variant::Date(EncodeDate(2004, 12, 31) + 0.99), "D", 1, "20050101"},
-      {Variant::Date(-1.25), "D", 1, "18991230"},   // 1899-12-29 06:00
+      {Variant::Date(-1.25), "D", 1, "18991230"},  // 1899-12-29 06:00
       {Variant::Date(-1.75), "D", 0, "18991229"},
-      {Variant::Date(0.5), "D", 0, "18991230"},     // not 0: noon of day 0
-      {Variant::Date(0), "D", 1, ""},               // 0 is no date
-      {Variant(20040131), "D", 1, ""},              // other types are not read
+      {Variant::Date(0.5), "D", 0, "18991230"},  // not 0: noon of day 0
+      {Variant::Date(0), "D", 1, ""},            // 0 is no date
+      {Variant(20040131), "D", 1, ""},           // other types are not read
       {Variant(38017.0), "D", 1, ""},
       {Variant(), "D", 1, ""},
       {Variant::Null(), "D", 1, ""},

@@ -9,6 +9,8 @@
 
 #include "platform/AsciiText.h"
 
+using namespace mcost;
+
 namespace {
 
 // A service with one method, "Swap"(a, b): swaps its two by-reference
@@ -78,8 +80,7 @@ TEST(InvokeMethod, RaisesWhenTheVariantHoldsNoDispatchObject) {
 TEST(InvokeMethod, PassesOnTheMethodsOwnErrors) {
   const Variant object = Variant::Object(std::make_shared<SwapService>());
   EXPECT_EQ(MessageOf([&] { InvokeMethod(object, "Rotate", {}); }), "Test.Swap: unknown method \"Rotate\"");
-  EXPECT_EQ(MessageOf([&] { InvokeMethod(object, "Swap", {Variant(1)}); }),
-            "Test.Swap.Swap: takes 2 arguments, got 1");
+  EXPECT_EQ(MessageOf([&] { InvokeMethod(object, "Swap", {Variant(1)}); }), "Test.Swap.Swap: takes 2 arguments, got 1");
 }
 
 TEST(InvokeMethod, TheCallKeepsTheObjectAliveWhenTheCallerDropsIt) {

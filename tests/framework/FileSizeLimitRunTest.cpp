@@ -18,12 +18,14 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct ChildResult {
-  int signal = 0;      // the signal that ended the child, or 0
+  int signal = 0;  // the signal that ended the child, or 0
   int exitCode = -1;
   std::string report;  // what the child wrote back
 };
@@ -108,8 +110,8 @@ TEST_F(FileSizeLimitRunTest, AFailedCommitOfRowsThatCommitTogetherKeepsAndCounts
     dm.mainSql = "SELECT ID FROM $$MSGCHT WHERE TYPE='W' ORDER BY ID";
     dm.onPrepare = [](TTestBatch& b) { b.RowsCommitTogether = true; };
     dm.onProcessRecord = [](TTestBatch& b) {
-      b.dbBatch->ExecuteSql("INSERT INTO TSTBIG (ID, DATA) VALUES (" + b.Key() + ", '" +
-                            std::string(100 * 1024, 'x') + "')");
+      b.dbBatch->ExecuteSql("INSERT INTO TSTBIG (ID, DATA) VALUES (" + b.Key() + ", '" + std::string(100 * 1024, 'x') +
+                            "')");
     };
     dm.RunBatch(RunParams());
     return std::to_string(dm.CommitCount) + "|" + dm.Messages;
@@ -118,8 +120,7 @@ TEST_F(FileSizeLimitRunTest, AFailedCommitOfRowsThatCommitTogetherKeepsAndCounts
   ASSERT_EQ(child.exitCode, 0);
   const std::string& report = child.report;
   EXPECT_EQ(report.rfind("0|", 0), 0u) << "no commit is counted: " << report;
-  EXPECT_NE(report.find("nothing of the " + std::to_string(kRows) + " committed row(s) was kept"),
-            std::string::npos)
+  EXPECT_NE(report.find("nothing of the " + std::to_string(kRows) + " committed row(s) was kept"), std::string::npos)
       << report;
   EXPECT_NE(report.find("Commits: 0 Records"), std::string::npos) << report;
   EXPECT_EQ(install.Db().Scalar("SELECT COUNT(*) FROM TSTBIG").AsInteger(), 0) << "nothing was kept";
@@ -139,9 +140,8 @@ TEST_F(FileSizeLimitRunTest, ALogThatCannotBeWrittenIsReportedOnce) {
   });
   ASSERT_EQ(child.signal, 0) << "killed by signal " << child.signal;
   ASSERT_EQ(child.exitCode, 0);
-  EXPECT_EQ(child.report,
-            "E;-1; E;-1; E;-1; |the same trouble on every row; Commits: " + std::to_string(kRows) +
-                " Records, RollBacks: 0 Records; Write To LogFile Error!!; ")
+  EXPECT_EQ(child.report, "E;-1; E;-1; E;-1; |the same trouble on every row; Commits: " + std::to_string(kRows) +
+                              " Records, RollBacks: 0 Records; Write To LogFile Error!!; ")
       << "one entry per distinct failure";
 }
 

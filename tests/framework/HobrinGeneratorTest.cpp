@@ -22,6 +22,8 @@
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace costing_test {
@@ -34,9 +36,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Registry(const std::string& values) {
-  return "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n" + values;
-}
+std::string Registry(const std::string& values) { return "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n" + values; }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,10 +96,10 @@ TEST(ScramblePassword, WritesTheStoredFormat) {
     const char* scrambled;
   };
   const Case cases[] = {
-      {"A", "A0"},                   // 65 rotated right by 1 bit is 160
+      {"A", "A0"},                          // 65 rotated right by 1 bit is 160
       {"AAAAAAAAA", "A05028140A058241A0"},  // shifts 1 to 8, then 9 counts as 1; leading zeros kept
-      {"\xFF\x80", "FF20"},          // bytes above 127 are taken as unsigned
-      {"é", "E16A"},                 // UTF-8 bytes one by one
+      {"\xFF\x80", "FF20"},                 // bytes above 127 are taken as unsigned
+      {"é", "E16A"},                        // UTF-8 bytes one by one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain);
@@ -142,11 +142,8 @@ TEST(UnscramblePassword, ReadsPairsEitherCaseAndDropsAnOddCharacter) {
     const char* plain;
   };
   const Case cases[] = {
-      {"a0", "A"},
-      {"A0", "A"},
-      {"A05", "A"},    // a trailing single character is ignored
-      {"A0502", "AA"},
-      {"Z", ""},       // one character alone: no pair, and not checked
+      {"a0", "A"},     {"A0", "A"}, {"A05", "A"},  // a trailing single character is ignored
+      {"A0502", "AA"}, {"Z", ""},                  // one character alone: no pair, and not checked
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scrambled);
@@ -195,14 +192,18 @@ TEST_F(HobrinLogTest, LogsEachKindOfException) {
   const std::runtime_error plain("boom");
   const costing_test::CustomFailure custom("odd");
   const Case cases[] = {
-      {"database", [&] { LogException(&database, "Place", "Msg"); },
+      {"database",
+       [&] { LogException(&database, "Place", "Msg"); },
        {"EDBEngineError Error 01: Code: 0, Message: no such table: INVLA"}},
-      {"input/output", [&] { LogException(&io, "Place", "Msg"); },
+      {"input/output",
+       [&] { LogException(&io, "Place", "Msg"); },
        {"EInOutError Error 01: Code: " + std::to_string(io.code().value()) + ", Message: " + io.what()}},
-      {"system", [&] { LogException(&windows, "Place", "Msg"); },
+      {"system",
+       [&] { LogException(&windows, "Place", "Msg"); },
        {"EWin32Error Error 01: Code: " + std::to_string(EACCES) + ", Message: " + windows.what()}},
       {"other", [&] { LogException(&plain, "Place", "Msg"); }, {"Exception is std::runtime_error\r\nMessage 01: boom"}},
-      {"own class", [&] { LogException(&custom, "Place", "Msg"); },
+      {"own class",
+       [&] { LogException(&custom, "Place", "Msg"); },
        {"Exception is costing_test::CustomFailure\r\nMessage 01: odd"}},
   };
   for (const Case& c : cases) {
@@ -225,7 +226,10 @@ TEST_F(HobrinLogTest, BlankPlaceAndMessageAreLeftOut) {
 
 TEST_F(HobrinLogTest, AppendAlertLineMakesTheFolderAndNeverRaises) {
   ASSERT_FALSE(fs::exists(fs::path(base) / "Log"));
-  EXPECT_EQ(RecordsOf([] { AppendAlertLine("first"); AppendAlertLine("单价 second"); }),
+  EXPECT_EQ(RecordsOf([] {
+              AppendAlertLine("first");
+              AppendAlertLine("单价 second");
+            }),
             (Lines{"first", "单价 second"}));
 
   // A base that is a file: nothing can be written, and nothing raises.

@@ -12,6 +12,8 @@
 #include "fixtures/TestPaths.h"
 #include "platform/OleDate.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,8 +55,7 @@ std::vector<std::string> PageLines(const std::string& text) {
 std::vector<std::string> Footer(const std::string& link) {
   return {"</PRE>",
           "<CENTER>",
-          "<A HREF=\"" + link + "\"><IMG SRC=\"logos64.gif\" ALT=\"" + kRunLogImageAltText +
-              "\" border=0></A>",
+          "<A HREF=\"" + link + "\"><IMG SRC=\"logos64.gif\" ALT=\"" + kRunLogImageAltText + "\" border=0></A>",
           "</CENTER>",
           "</BODY>",
           "</HTML>"};
@@ -247,9 +248,8 @@ TEST_F(HtmlRunLogTest, EscapesHostTextsOnThePage) {
   EXPECT_EQ(lines[5].rfind("LogFile of B&lt;1&gt; User :a&amp;&quot;b&quot; DateTime: ", 0), 0u) << lines[5];
   EXPECT_EQ(lines[7], "&lt;/PRE&gt;&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;");
   EXPECT_EQ(lines[8], "Qty &lt; 0 &amp; Cost &gt; 0");
-  EXPECT_EQ(lines[11],
-            "<A HREF=\"http://h/?a=1&amp;b=&quot;&gt;&lt;script&gt;\"><IMG SRC=\"logos64.gif\" ALT=\"" +
-                std::string(kRunLogImageAltText) + "\" border=0></A>");
+  EXPECT_EQ(lines[11], "<A HREF=\"http://h/?a=1&amp;b=&quot;&gt;&lt;script&gt;\"><IMG SRC=\"logos64.gif\" ALT=\"" +
+                           std::string(kRunLogImageAltText) + "\" border=0></A>");
   // The page's own markup appears once: the event did not close the PRE.
   std::size_t closings = 0;
   for (const std::string& line : lines) closings += line == "</PRE>";

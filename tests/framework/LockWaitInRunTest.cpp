@@ -14,6 +14,8 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 using std::chrono::milliseconds;

@@ -8,10 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "common/AlertLog.h"
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
-#include "common/AlertLog.h"
 #include "platform/OleDate.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 

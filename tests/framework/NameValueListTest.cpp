@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using namespace mcost;
+
 namespace {
 
 TEST(NameValueList, NamesIgnoreCaseAndKeepTheirFirstPlaceAndSpelling) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 struct RoundCase {
@@ -22,7 +24,7 @@ std::string Trace(const RoundCase& c) {
 
 TEST(RoundTo, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   const RoundCase cases[] = {
-      {2, 2.675, 2.68},   // stored as 2.67499999...
+      {2, 2.675, 2.68},  // stored as 2.67499999...
       {2, -2.675, -2.68},
       {0, 2.5, 3},
       {0, -2.5, -3},
@@ -32,7 +34,7 @@ TEST(RoundTo, RoundsHalfAwayFromZeroOnTheDecimalValue) {
       {2, 1.005, 1.01},
       {2, -1.005, -1.01},
       {2, 1.004999, 1.0},
-      {2, 0.125, 0.13},   // an exact binary half
+      {2, 0.125, 0.13},  // an exact binary half
       {2, -0.125, -0.13},
       {2, 1.234, 1.23},
       {2, -1.236, -1.24},
@@ -63,12 +65,8 @@ TEST(RoundTo, GivesNoNegativeZero) {
 // below the double's resolution: amounts of this size are common.
 TEST(RoundTo, ExactHalvesOfLargeAmountsRoundAwayFromZero) {
   const RoundCase cases[] = {
-      {2, 20000.625, 20000.63},
-      {2, -20000.625, -20000.63},
-      {0, 16386.5, 16387},
-      {0, -16386.5, -16387},
-      {2, 1234567.125, 1234567.13},
-      {1, 50000.25, 50000.3},
+      {2, 20000.625, 20000.63}, {2, -20000.625, -20000.63},   {0, 16386.5, 16387},
+      {0, -16386.5, -16387},    {2, 1234567.125, 1234567.13}, {1, 50000.25, 50000.3},
   };
   for (const RoundCase& c : cases) {
     SCOPED_TRACE(Trace(c));

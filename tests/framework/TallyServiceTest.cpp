@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/HobrinGenerator.h"
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestCompanyDb.h"
 #include "fixtures/TestPaths.h"
 #include "framework/BackEndServices.h"
-#include "common/HobrinGenerator.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 
@@ -143,7 +145,8 @@ TEST_F(TallyServiceTest, GetSysInfoFailuresSayWhatIsMissing) {
   const std::string missingDb = serverDir + "/no-such-company.db";
   const Case cases[] = {
       {"no registry key", "; no keys\n", ProfileNaming(db.Path()), "E;000015"},
-      {"no server path", RegistryKey("ClientPath=" + serverDir + "\n"), ProfileNaming(db.Path()), "gives no ServerPath"},
+      {"no server path", RegistryKey("ClientPath=" + serverDir + "\n"), ProfileNaming(db.Path()),
+       "gives no ServerPath"},
       {"no profile file", "", "", ProfileFile() + " does not exist"},
       {"no database named", "", "[DBE Setting]\nMainUserName=sa\n", "MainServerName is empty"},
       {"no database file", "", ProfileNaming(missingDb), missingDb},
@@ -193,8 +196,7 @@ TEST_F(TallyServiceTest, GetTallyDispatchesByName) {
   }
   for (const char* name : {"GetSysInfo", "GetTally", "", "GetUDFTime"}) {
     SCOPED_TRACE(name);
-    const std::string message =
-        ErrorOf("GetTally", {Variant(name), Variant::ArrayOf({Variant("MCOST7")}), context});
+    const std::string message = ErrorOf("GetTally", {Variant(name), Variant::ArrayOf({Variant("MCOST7")}), context});
     EXPECT_TRUE(Contains(message, std::string("unknown tally request \"") + name + "\"")) << message;
   }
 }

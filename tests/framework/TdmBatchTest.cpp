@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace mcost;
+
 namespace {
 
 TEST(TdmBatchComponents, AreOwnedNamedAndOnTheConnection) {
@@ -77,8 +79,10 @@ TEST(TdmBatchAddError, FollowsTheReportingRules) {
       {"a problem on every row: one entry", std::vector<std::string>(1000, "E;-1 row"), "E;-1; ", "E;-1 row; "},
       {"repeats among others keep one entry each", {"A", "B", "A", "B", "C"}, "E;-1; E;-1; E;-1; ", "A; B; C; "},
       {"after a clear the same text is new again", {"Same", "", "Same"}, "E;-1; ", "Same; "},
-      {"a text already inside the messages is not repeated", {"Cannot open X", "open"},
-       "E;-1; E;-1; ", "Cannot open X; "},
+      {"a text already inside the messages is not repeated",
+       {"Cannot open X", "open"},
+       "E;-1; E;-1; ",
+       "Cannot open X; "},
       {"blanks only clear both texts", {"First", "Second", "   "}, "", ""},
       {"empty clears, later problems start afresh", {"First", "", "Second"}, "E;-1; ", "Second; "},
   };

@@ -12,6 +12,8 @@
 #include "ui/ProgressSink.h"
 #include "ui/StatusForm.h"
 
+using namespace mcost;
+
 class TTestBatch : public TdmBatch {
  public:
   using Step = std::function<void(TTestBatch&)>;
@@ -23,12 +25,12 @@ class TTestBatch : public TdmBatch {
 
   // The batch's choices, applied in InitBatch and PrepareBatch.
   std::string batchId = "TESTB";
-  bool tally = false;          // ask for the tally service
+  bool tally = false;  // ask for the tally service
   bool commitSummary = true;
   bool canRun = true;
   bool recordMode = true;
-  std::string mainSql;         // qryMain's SQL, set in PrepareBatch when not empty
-  bool clearMainSql = false;   // leave qryMain without SQL
+  std::string mainSql;        // qryMain's SQL, set in PrepareBatch when not empty
+  bool clearMainSql = false;  // leave qryMain without SQL
   std::string keyFields;
 
   // The work of the steps (none: the base step).
@@ -123,11 +125,11 @@ inline int CountOf(const std::string& text, const std::string& part) {
 // A tally service that answers the user-defined-field requests as told.
 class TFakeTally : public IDispatchObject {
  public:
-  std::string udfAnswer;        // the answer of "GetUDFTimes"
-  bool failQuery = false;       // "GetUDFTimes" raises
-  bool updateAnswer = true;     // the answer of "DoUpdateUDFFields"
-  bool failUpdate = false;      // "DoUpdateUDFFields" raises
-  std::string askedCode;        // the program code "GetUDFTimes" was asked with
+  std::string udfAnswer;     // the answer of "GetUDFTimes"
+  bool failQuery = false;    // "GetUDFTimes" raises
+  bool updateAnswer = true;  // the answer of "DoUpdateUDFFields"
+  bool failUpdate = false;   // "DoUpdateUDFFields" raises
+  std::string askedCode;     // the program code "GetUDFTimes" was asked with
   int updates = 0;
 
   Variant Invoke(const std::string& method, std::vector<Variant>& args) override {

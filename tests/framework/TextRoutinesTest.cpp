@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 TEST(GetDelimitedField, ReadsTheNthField) {
@@ -14,29 +16,15 @@ TEST(GetDelimitedField, ReadsTheNthField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a,b,c", ",", 1, "a"},
-      {"a,b,c", ",", 2, "b"},
-      {"a,b,c", ",", 3, "c"},
-      {"a,b,c", ",", 4, ""},
-      {"a,b,c", ",", 0, ""},
-      {"a,b,c", ",", -1, ""},
-      {"a", ",", 2, ""},
-      {"abc", ",", 1, "abc"},
-      {"abc", ",", 2, ""},
-      {"", ",", 1, ""},
-      {"a,,b", ",", 2, ""},
-      {"a,,b", ",", 3, "b"},
-      {",a", ",", 1, ""},
-      {",a", ",", 2, "a"},
-      {"a,", ",", 2, ""},
-      {"a::b::c", "::", 2, "b"},
-      {"a::b::c", "::", 3, "c"},
-      {"a;;;b", ";;", 2, ";b"},   // occurrences do not overlap
-      {"aXbxc", "x", 1, "aXb"},   // the delimiter matches case-sensitively
-      {"aXbxc", "x", 2, "c"},
-      {"a,b", "", 1, "a,b"},      // an empty delimiter never occurs
-      {"a,b", "", 2, ""},
-      {"成本,单价", ",", 2, "单价"},
+      {"a,b,c", ",", 1, "a"},    {"a,b,c", ",", 2, "b"},        {"a,b,c", ",", 3, "c"},
+      {"a,b,c", ",", 4, ""},     {"a,b,c", ",", 0, ""},         {"a,b,c", ",", -1, ""},
+      {"a", ",", 2, ""},         {"abc", ",", 1, "abc"},        {"abc", ",", 2, ""},
+      {"", ",", 1, ""},          {"a,,b", ",", 2, ""},          {"a,,b", ",", 3, "b"},
+      {",a", ",", 1, ""},        {",a", ",", 2, "a"},           {"a,", ",", 2, ""},
+      {"a::b::c", "::", 2, "b"}, {"a::b::c", "::", 3, "c"},     {"a;;;b", ";;", 2, ";b"},  // occurrences do not overlap
+      {"aXbxc", "x", 1, "aXb"},                          // the delimiter matches case-sensitively
+      {"aXbxc", "x", 2, "c"},    {"a,b", "", 1, "a,b"},  // an empty delimiter never occurs
+      {"a,b", "", 2, ""},        {"成本,单价", ",", 2, "单价"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.s) + " / " + c.delimiter + " / " + std::to_string(c.n));
@@ -51,9 +39,8 @@ TEST(CountDelimitedFields, CountsOccurrencesPlusOne) {
     int expected;
   };
   const Case cases[] = {
-      {"", ",", 0},   {"a", ",", 1},     {"a,,b", ",", 3}, {"a,b,", ",", 3},
-      {",", ",", 2},  {";;;", ";;", 2},  {";;;;", ";;", 3}, {"aXbxc", "x", 2},
-      {"abc", "", 1}, {"a::b", "::", 2},
+      {"", ",", 0},     {"a", ",", 1},     {"a,,b", ",", 3},  {"a,b,", ",", 3}, {",", ",", 2},
+      {";;;", ";;", 2}, {";;;;", ";;", 3}, {"aXbxc", "x", 2}, {"abc", "", 1},   {"a::b", "::", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.s) + " / " + c.delimiter);
@@ -80,9 +67,8 @@ TEST(SplitHead, TakesTheTextBeforeTheFirstDelimiter) {
     const char* rest;
   };
   const Case cases[] = {
-      {"a,b,c", ",", "a", "b,c"}, {"abc", ",", "abc", ""}, {",x", ",", "", "x"},
-      {"x,", ",", "x", ""},       {"a::b", "::", "a", "b"}, {"", ",", "", ""},
-      {"a,b", "", "a,b", ""},
+      {"a,b,c", ",", "a", "b,c"}, {"abc", ",", "abc", ""}, {",x", ",", "", "x"},   {"x,", ",", "x", ""},
+      {"a::b", "::", "a", "b"},   {"", ",", "", ""},       {"a,b", "", "a,b", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.s) + " / " + c.delimiter);
@@ -113,19 +99,19 @@ TEST(ReplaceAll, ReplacesInOnePassFromTheLeft) {
   const Case cases[] = {
       {"a$$b$$", "$$", "x$$", false, "ax$$bx$$"},  // the inserted $$ is not searched again
       {"$$", "$$", "$$$$", false, "$$$$"},
-      {"abab", "ab", "AB", false, "abab"},          // equal ignoring case: nothing replaced
+      {"abab", "ab", "AB", false, "abab"},  // equal ignoring case: nothing replaced
       {"abc", "B", "b", false, "abc"},
       {"aaa", "aa", "b", false, "ba"},
-      {"aab", "ab", "b", false, "ab"},              // one pass: no new search at the join
+      {"aab", "ab", "b", false, "ab"},  // one pass: no new search at the join
       {"a.b.c", ".", "", false, "abc"},
-      {"abc", "", "x", false, "abc"},               // an empty text never occurs
-      {"Abc", "a", "x", false, "Abc"},              // found case-sensitively
+      {"abc", "", "x", false, "abc"},   // an empty text never occurs
+      {"Abc", "a", "x", false, "Abc"},  // found case-sensitively
       {" a ", "a", "b", false, " b "},
       {"  x y \t", "y", "z", true, "x z"},
       {"\x01 a \r\n", "q", "r", true, "a"},
-      {"  ab  ", "ab", "AB", true, "ab"},           // trimmed even when nothing is replaced
+      {"  ab  ", "ab", "AB", true, "ab"},  // trimmed even when nothing is replaced
       {"\t\t", "x", "y", true, ""},
-      {"单价 ", "价", "位", true, "单位"},          // UTF-8 bytes above ' ' are not trimmed
+      {"单价 ", "价", "位", true, "单位"},  // UTF-8 bytes above ' ' are not trimmed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.s) + " / " + c.oldText + " -> " + c.newText);

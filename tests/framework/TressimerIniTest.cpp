@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "common/HobrinGenerator.h"
 #include "fixtures/ScopedEnvironment.h"
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
-#include "common/HobrinGenerator.h"
 #include "platform/OleDate.h"
 #include "platform/SystemInfo.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 
@@ -208,9 +210,9 @@ TEST_F(TressimerIniTest, ServerListOfTheClientProfile) {
       {"ComputerName=alpha;beta;\nServerPort=300\n", {"alpha", "beta"}, 300},
       {"ComputerName=alpha;beta\nServerPort=300\n", {"alpha", "beta"}, 300},
       {"ComputerName=  solo;  \n", {"solo"}, 211},
-      {"ComputerName=\" a ; b \"\n", {"a ", " b"}, 211},     // hosts are not trimmed
-      {"ComputerName=a;;b;;\n", {"a", "", "b", ""}, 211},    // only one trailing ';' goes
-      {"ServerPort=abc\n", {"127.0.0.1"}, 211},              // no key: the loopback address
+      {"ComputerName=\" a ; b \"\n", {"a ", " b"}, 211},   // hosts are not trimmed
+      {"ComputerName=a;;b;;\n", {"a", "", "b", ""}, 211},  // only one trailing ';' goes
+      {"ServerPort=abc\n", {"127.0.0.1"}, 211},            // no key: the loopback address
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -257,10 +259,10 @@ TEST_F(TressimerIniTest, WorkDllPathForms) {
       {"P1=pkg/\n", {"~pkg/"}},
       {"P1=/x\n", {"/x/"}},
       {"P1=/x/\n", {"/x/"}},
-      {"P1=sub\\dir\n", {"~sub/dir/"}},     // Windows separators
+      {"P1=sub\\dir\n", {"~sub/dir/"}},  // Windows separators
       {"P1=sub\\dir\\\n", {"~sub/dir/"}},
-      {"P1=\\x\n", {"/x/"}},                // a leading separator is absolute here
-      {"P1=\n", {"~"}},                     // an empty value is the base path, not the root
+      {"P1=\\x\n", {"/x/"}},  // a leading separator is absolute here
+      {"P1=\n", {"~"}},       // an empty value is the base path, not the root
       {"Z=last\nA=first\nM=/abs/mid\n", {"~last/", "~first/", "/abs/mid/"}},  // section order
   };
   auto expand = [&](Lines lines) {
@@ -298,7 +300,7 @@ TEST(MakeAbsolutePath, KeepsAbsolutePathsAndPrefixesOthers) {
       {"/x/", "/app/", "/x/"},
       {"\\x\\", "/app/", "/x/"},
       {"a\\b", "/app/", "/app/a/b"},
-      {"pkg", "/app", "/app/pkg"},   // a separator between when the base lacks one
+      {"pkg", "/app", "/app/pkg"},  // a separator between when the base lacks one
       {"pkg", "", "pkg"},
       {"", "/app/", "/app/"},
   };
@@ -314,9 +316,9 @@ TEST_F(TressimerIniTest, DialectFromMainDbType) {
     int dialect;
   };
   const Case cases[] = {
-      {"MainDBType=oracle\n", 1}, {"MainDBType=ORACLE\n", 1}, {"MainDBType=Oracle\n", 1},
-      {"MainDBType=DB2\n", 2},    {"MainDBType=db2\n", 2},    {"MainDBType=MSSQL\n", 0},
-      {"MainDBType=Oracle8\n", 0}, {"MainDBType=\n", 0},      {"", 0},
+      {"MainDBType=oracle\n", 1},  {"MainDBType=ORACLE\n", 1}, {"MainDBType=Oracle\n", 1},
+      {"MainDBType=DB2\n", 2},     {"MainDBType=db2\n", 2},    {"MainDBType=MSSQL\n", 0},
+      {"MainDBType=Oracle8\n", 0}, {"MainDBType=\n", 0},       {"", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -329,7 +331,7 @@ TEST_F(TressimerIniTest, CodePagesAndConversionKinds) {
   struct Case {
     const char* system;   // the played system code page; null: this system's own
     const char* profile;  // the [CodePage] lines
-    const char* sys, *ui, *db;
+    const char *sys, *ui, *db;
     int uiKind, dbKind;
   };
   const Case cases[] = {
@@ -343,7 +345,7 @@ TEST_F(TressimerIniTest, CodePagesAndConversionKinds) {
       {"950", "UICodePage=936\n", "950", "936", "936", 4, 0},
       {"950", "UICodePage=936\nDBCodePage=950\n", "950", "936", "950", 4, 1},
       {"936", "UICodePage=437\nDBCodePage=950\n", "936", "437", "950", 0, 0},
-      {"junk", "", "437", "437", "936", 0, 0},   // an unusable override is no override
+      {"junk", "", "437", "437", "936", 0, 0},  // an unusable override is no override
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system ? c.system : "own") + " / " + c.profile);
@@ -353,8 +355,8 @@ TEST_F(TressimerIniTest, CodePagesAndConversionKinds) {
     WriteClient(text);
     const TTressimerIniS server;
     const TTressimerIniC client;
-    for (const TTressimerIni* ini : {static_cast<const TTressimerIni*>(&server),
-                                     static_cast<const TTressimerIni*>(&client)}) {
+    for (const TTressimerIni* ini :
+         {static_cast<const TTressimerIni*>(&server), static_cast<const TTressimerIni*>(&client)}) {
       EXPECT_EQ(ini->SysCodePage, c.sys);
       EXPECT_EQ(ini->UICodePage, c.ui);
       EXPECT_EQ(ini->DBCodePage, c.db);
@@ -514,8 +516,9 @@ TEST_F(TressimerIniTest, SettingsArrayReadsEveryKey) {
 }
 
 TEST_F(TressimerIniTest, IntegerSettingThatIsNoIntegerGivesTheDefault) {
-  WriteServer("[DBE Setting]\nMainConnectionTimeOut=soon\nMainCommandTimeOut=1.5\n"
-              "[DBPasswordCtrl]\nServerPort=\n");
+  WriteServer(
+      "[DBE Setting]\nMainConnectionTimeOut=soon\nMainCommandTimeOut=1.5\n"
+      "[DBPasswordCtrl]\nServerPort=\n");
   const TTressimerIniS server;
   EXPECT_EQ(server.Settings.At(0, 6), Variant(300));
   EXPECT_EQ(server.Settings.At(0, 7), Variant(3000));

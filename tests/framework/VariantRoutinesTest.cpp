@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 Variant List(std::vector<Variant> values) {
@@ -19,14 +21,14 @@ Variant MarkedRange(Variant lo, Variant hi) {
 class GetParamValueTest : public ::testing::Test {
  protected:
   Variant params = Variant::ArrayOf({
-      Variant("Q001"),                                                        // [0] plain value
-      Variant(),                                                              // [1] empty
-      Variant::Null(),                                                        // [2] null
+      Variant("Q001"),                                                           // [0] plain value
+      Variant(),                                                                 // [1] empty
+      Variant::Null(),                                                           // [2] null
       List({Variant("A01"), Variant::ArrayOf({"B01", "B02"}), Variant("C01")}),  // [3] list
-      MarkedRange(Variant::ArrayOf({"L0", "L1"}), Variant("C")),              // [4] marked range
-      Variant::ArrayOf({Variant("X"), Variant::ArrayOf({"Y0", "Y1", "Y2"}), Variant(),
-                        Variant::Null()}),                                    // [5] plain array
-      Variant(200401),                                                        // [6] number
+      MarkedRange(Variant::ArrayOf({"L0", "L1"}), Variant("C")),                 // [4] marked range
+      Variant::ArrayOf(
+          {Variant("X"), Variant::ArrayOf({"Y0", "Y1", "Y2"}), Variant(), Variant::Null()}),  // [5] plain array
+      Variant(200401),                                                                        // [6] number
   });
 };
 
@@ -44,8 +46,7 @@ TEST_F(GetParamValueTest, ReadsEveryBranch) {
       {1, 0, -1, Variant(""), "empty read at a sub-index is the empty text"},
       {2, -1, -1, Variant::Null(), "null as it is"},
       {2, 1, 1, Variant(""), "null read at a sub-index is the empty text"},
-      {3, -1, -1, List({Variant("A01"), Variant::ArrayOf({"B01", "B02"}), Variant("C01")}),
-       "the whole list"},
+      {3, -1, -1, List({Variant("A01"), Variant::ArrayOf({"B01", "B02"}), Variant("C01")}), "the whole list"},
       {3, 0, -1, Variant("A01"), "list: sub-index 0 is the first value"},
       {3, 1, -1, Variant("A01"), "list: first value"},
       {3, 2, -1, Variant::ArrayOf({"B01", "B02"}), "list: an array value as it is"},
@@ -70,8 +71,7 @@ TEST_F(GetParamValueTest, ReadsEveryBranch) {
       {6, 1, 1, Variant(200401), "number"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.sub) + "/" +
-                 std::to_string(c.subSub) + ": " + c.why);
+    SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.sub) + "/" + std::to_string(c.subSub) + ": " + c.why);
     Variant value("before");
     GetParamValue(params, static_cast<std::uint16_t>(c.index), c.sub, c.subSub, value);
     EXPECT_EQ(value, c.expected);
@@ -86,8 +86,7 @@ TEST_F(GetParamValueTest, IndexOutsideTheArrayLeavesValueEmptyAndRaises) {
       GetParamValue(params, static_cast<std::uint16_t>(index), -1, -1, value);
       FAIL() << "no error";
     } catch (const EVariantBoundsError& e) {
-      EXPECT_NE(std::string(e.what()).find("[" + std::to_string(index) + "]"), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find("[" + std::to_string(index) + "]"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(value.IsEmpty());
   }

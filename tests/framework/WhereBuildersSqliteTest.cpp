@@ -9,10 +9,11 @@
 #include "common/VariantRoutines.h"
 #include "framework/WhereBuilders.h"
 
+using namespace mcost;
+
 namespace {
 
-const char* const kCodes[] = {"A01", "A'2", "A''2", "x') OR ('1'='1", "x' OR '1'='1", "B",
-                              "C;DROP TABLE INVMB", "'"};
+const char* const kCodes[] = {"A01", "A'2", "A''2", "x') OR ('1'='1", "x' OR '1'='1", "B", "C;DROP TABLE INVMB", "'"};
 
 class WhereOnSqliteTest : public ::testing::Test {
  protected:
@@ -76,10 +77,8 @@ TEST_F(WhereOnSqliteTest, EveryCodeSelectsExactlyItsRow) {
 }
 
 TEST_F(WhereOnSqliteTest, ListAndRangeOfQuotedValues) {
-  EXPECT_EQ(Select(Where(List({Variant("A01"), Variant("A'2")}), 1)),
-            (std::vector<std::string>{"A'2", "A01"}));
-  EXPECT_EQ(Select(Where(Variant::ArrayOf({"A'2", "A01"}), 1)),
-            (std::vector<std::string>{"A'2", "A01"}));
+  EXPECT_EQ(Select(Where(List({Variant("A01"), Variant("A'2")}), 1)), (std::vector<std::string>{"A'2", "A01"}));
+  EXPECT_EQ(Select(Where(Variant::ArrayOf({"A'2", "A01"}), 1)), (std::vector<std::string>{"A'2", "A01"}));
   EXPECT_EQ(Select(Where(Variant::ArrayOf({"", "'"}), 1)), (std::vector<std::string>{"'"}));
 }
 

@@ -8,6 +8,8 @@
 
 #include "common/VariantRoutines.h"
 
+using namespace mcost;
+
 namespace {
 
 Variant List(std::vector<Variant> values) {
@@ -41,34 +43,28 @@ void Check(const Case& c, const char* field = "MB001") {
 
 TEST(BuildConditionWhere, TextValues) {
   const Case cases[] = {
-      {"list with a quote", List({Variant("A01"), Variant("A'2")}), 1, "",
-       "Where (MB001 IN ('A01', 'A''2'))", "(MB001 IN ('A01', 'A''2'))"},
-      {"plain range", Range("A", "C"), 1, "", "Where  (MB001 Between 'A' and 'C') ",
-       " (MB001 Between 'A' and 'C') "},
-      {"marked range", Marked("A", "C"), 1, "", "Where  (MB001 Between 'A' and 'C') ",
-       " (MB001 Between 'A' and 'C') "},
+      {"list with a quote", List({Variant("A01"), Variant("A'2")}), 1, "", "Where (MB001 IN ('A01', 'A''2'))",
+       "(MB001 IN ('A01', 'A''2'))"},
+      {"plain range", Range("A", "C"), 1, "", "Where  (MB001 Between 'A' and 'C') ", " (MB001 Between 'A' and 'C') "},
+      {"marked range", Marked("A", "C"), 1, "", "Where  (MB001 Between 'A' and 'C') ", " (MB001 Between 'A' and 'C') "},
       {"equal bounds", Range("A", "A"), 1, "", "Where  (MB001='A') ", " (MB001='A') "},
       {"only Lo", Range("A", ""), 1, "", "Where  (MB001>= 'A')", " (MB001>= 'A')"},
-      {"only Hi", Range("", "C"), 1, "", "Where  (MB001<= 'C' OR MB001 IS NULL )",
-       " (MB001<= 'C' OR MB001 IS NULL )"},
+      {"only Hi", Range("", "C"), 1, "", "Where  (MB001<= 'C' OR MB001 IS NULL )", " (MB001<= 'C' OR MB001 IS NULL )"},
       {"marked only Hi", Marked("", "C"), 1, "", "Where  (MB001<= 'C' OR MB001 IS NULL )",
        " (MB001<= 'C' OR MB001 IS NULL )"},
-      {"text bounds are not trimmed", Range(" ", ""), 1, "", "Where  (MB001>= ' ')",
-       " (MB001>= ' ')"},
-      {"text bounds compare as they are", Range("A", "A "), 1, "",
-       "Where  (MB001 Between 'A' and 'A ') ", " (MB001 Between 'A' and 'A ') "},
-      {"quotes in bounds", Range("O'Brien", "'"), 1, "",
-       "Where  (MB001 Between 'O''Brien' and '''') ", " (MB001 Between 'O''Brien' and '''') "},
-      {"a control character stays inside the literal", Range("\tA", ""), 1, "",
-       "Where  (MB001>= '\tA')", " (MB001>= '\tA')"},
-      {"single value is the lower bound", Variant("A01"), 1, "", "Where  (MB001>= 'A01')",
-       " (MB001>= 'A01')"},
-      {"one element: Hi cannot be read", Variant::ArrayOf({"A"}), 1, "", "Where  (MB001>= 'A')",
+      {"text bounds are not trimmed", Range(" ", ""), 1, "", "Where  (MB001>= ' ')", " (MB001>= ' ')"},
+      {"text bounds compare as they are", Range("A", "A "), 1, "", "Where  (MB001 Between 'A' and 'A ') ",
+       " (MB001 Between 'A' and 'A ') "},
+      {"quotes in bounds", Range("O'Brien", "'"), 1, "", "Where  (MB001 Between 'O''Brien' and '''') ",
+       " (MB001 Between 'O''Brien' and '''') "},
+      {"a control character stays inside the literal", Range("\tA", ""), 1, "", "Where  (MB001>= '\tA')",
+       " (MB001>= '\tA')"},
+      {"single value is the lower bound", Variant("A01"), 1, "", "Where  (MB001>= 'A01')", " (MB001>= 'A01')"},
+      {"one element: Hi cannot be read", Variant::ArrayOf({"A"}), 1, "", "Where  (MB001>= 'A')", " (MB001>= 'A')"},
+      {"an array as a bound cannot be read", Range("A", Variant::ArrayOf({"X"})), 1, "", "Where  (MB001>= 'A')",
        " (MB001>= 'A')"},
-      {"an array as a bound cannot be read", Range("A", Variant::ArrayOf({"X"})), 1, "",
-       "Where  (MB001>= 'A')", " (MB001>= 'A')"},
-      {"numbers as text", Range(Variant(10), Variant(2.5)), 1, "",
-       "Where  (MB001 Between '10' and '2.5') ", " (MB001 Between '10' and '2.5') "},
+      {"numbers as text", Range(Variant(10), Variant(2.5)), 1, "", "Where  (MB001 Between '10' and '2.5') ",
+       " (MB001 Between '10' and '2.5') "},
       {"appended with and", Range("A", "C"), 1, "Where (MA001='X')",
        "Where (MA001='X') and  (MB001 Between 'A' and 'C') ", " (MB001 Between 'A' and 'C') "},
       {"list appended with and", List({Variant("A")}), 1, "Where  (MA001='X') ",
@@ -79,10 +75,8 @@ TEST(BuildConditionWhere, TextValues) {
 
 TEST(BuildConditionWhere, NumericValues) {
   const Case cases[] = {
-      {"range", Range("10", "20"), 2, "", "Where  (MB001 Between 10 and 20) ",
-       " (MB001 Between 10 and 20) "},
-      {"marked range", Marked("1", "2"), 3, "", "Where  (MB001 Between 1 and 2) ",
-       " (MB001 Between 1 and 2) "},
+      {"range", Range("10", "20"), 2, "", "Where  (MB001 Between 10 and 20) ", " (MB001 Between 10 and 20) "},
+      {"marked range", Marked("1", "2"), 3, "", "Where  (MB001 Between 1 and 2) ", " (MB001 Between 1 and 2) "},
       {"only Lo, trimmed", Range(" 10 ", ""), 2, "", "Where  (MB001>=10)", " (MB001>=10)"},
       {"only Hi, trimmed", Range("", " 20"), 3, "", "Where  (MB001<=20 OR MB001 IS NULL )",
        " (MB001<=20 OR MB001 IS NULL )"},
@@ -90,8 +84,8 @@ TEST(BuildConditionWhere, NumericValues) {
       {"blank bounds are empty", Range("  ", " "), 2, "W", "W", ""},
       {"signs and points", Range("-5", ".5"), 2, "", "Where  (MB001 Between -5 and .5) ",
        " (MB001 Between -5 and .5) "},
-      {"number values", Range(Variant(10), Variant(20.25)), 2, "",
-       "Where  (MB001 Between 10 and 20.25) ", " (MB001 Between 10 and 20.25) "},
+      {"number values", Range(Variant(10), Variant(20.25)), 2, "", "Where  (MB001 Between 10 and 20.25) ",
+       " (MB001 Between 10 and 20.25) "},
       {"single value", Variant(7), 2, "", "Where  (MB001>=7)", " (MB001>=7)"},
   };
   for (const Case& c : cases) Check(c);
@@ -116,27 +110,21 @@ TEST(BuildConditionWhere, ConditionsThatAddNothing) {
 TEST(BuildConditionWhere, ListElements) {
   const Case cases[] = {
       {"arrays give their [0]; empty, null and empty text are skipped",
-       List({Variant::ArrayOf({"B01", "zz"}), Variant(), Variant::Null(), Variant(""),
-             Variant("C01")}),
-       1, "", "Where (MB001 IN ('B01', 'C01'))", "(MB001 IN ('B01', 'C01'))"},
-      {"an array whose [0] is empty is skipped",
-       List({Variant::ArrayOf({Variant(), Variant("x")}), Variant("A")}), 1, "",
-       "Where (MB001 IN ('A'))", "(MB001 IN ('A'))"},
-      {"values are not trimmed", List({Variant(" A ")}), 1, "", "Where (MB001 IN (' A '))",
-       "(MB001 IN (' A '))"},
-      {"numbers are written as text", List({Variant(12), Variant(1.5)}), 2, "",
-       "Where (MB001 IN ('12', '1.5'))", "(MB001 IN ('12', '1.5'))"},
-      {"the list ignores the value type", List({Variant("A")}), 7, "", "Where (MB001 IN ('A'))",
-       "(MB001 IN ('A'))"},
+       List({Variant::ArrayOf({"B01", "zz"}), Variant(), Variant::Null(), Variant(""), Variant("C01")}), 1, "",
+       "Where (MB001 IN ('B01', 'C01'))", "(MB001 IN ('B01', 'C01'))"},
+      {"an array whose [0] is empty is skipped", List({Variant::ArrayOf({Variant(), Variant("x")}), Variant("A")}), 1,
+       "", "Where (MB001 IN ('A'))", "(MB001 IN ('A'))"},
+      {"values are not trimmed", List({Variant(" A ")}), 1, "", "Where (MB001 IN (' A '))", "(MB001 IN (' A '))"},
+      {"numbers are written as text", List({Variant(12), Variant(1.5)}), 2, "", "Where (MB001 IN ('12', '1.5'))",
+       "(MB001 IN ('12', '1.5'))"},
+      {"the list ignores the value type", List({Variant("A")}), 7, "", "Where (MB001 IN ('A'))", "(MB001 IN ('A'))"},
   };
   for (const Case& c : cases) Check(c);
 }
 
 TEST(BuildConditionWhere, QualifiedFieldNames) {
-  Check({"alias", List({Variant("X")}), 1, "", "Where (A.MB001 IN ('X'))", "(A.MB001 IN ('X'))"},
-        "A.MB001");
-  Check({"underscore and digits", Range("1", ""), 2, "", "Where  (_t1.LA_011>=1)", " (_t1.LA_011>=1)"},
-        "_t1.LA_011");
+  Check({"alias", List({Variant("X")}), 1, "", "Where (A.MB001 IN ('X'))", "(A.MB001 IN ('X'))"}, "A.MB001");
+  Check({"underscore and digits", Range("1", ""), 2, "", "Where  (_t1.LA_011>=1)", " (_t1.LA_011>=1)"}, "_t1.LA_011");
 }
 
 TEST(BuildRangeWhere, MarkedReadsFromElementOne) {
@@ -181,10 +169,9 @@ void ExpectRefused(F build, std::initializer_list<std::string> pieces) {
 }
 
 TEST(WhereBuilders, RefuseFieldNamesThatAreNoColumnNames) {
-  const char* fields[] = {"",         "MB001;",        "MB001 OR 1=1", "1=1",     "1MB",
-                          "a.b.c",    ".MB001",        "MB001.",       "MB-001",  "[MB001]",
-                          "MB001--",  "MB 001",        "M\xC3\x9C",    "MB001)",  "A.(MB001)",
-                          "MB001/*",  "MB001'",        "a..b"};
+  const char* fields[] = {"",          "MB001;", "MB001 OR 1=1", "1=1",     "1MB",     "a.b.c",
+                          ".MB001",    "MB001.", "MB-001",       "[MB001]", "MB001--", "MB 001",
+                          "M\xC3\x9C", "MB001)", "A.(MB001)",    "MB001/*", "MB001'",  "a..b"};
   for (const char* field : fields) {
     SCOPED_TRACE(field);
     const std::string shown = field;
@@ -193,24 +180,25 @@ TEST(WhereBuilders, RefuseFieldNamesThatAreNoColumnNames) {
     ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, field, List({Variant("A")}), 1, c); },
                   {shown});
     // Refused even when the condition would add nothing.
-    ExpectRefused([&](std::string& w, std::string& c) { BuildRangeWhere(w, field, Variant(), 1, false, c); },
-                  {shown});
+    ExpectRefused([&](std::string& w, std::string& c) { BuildRangeWhere(w, field, Variant(), 1, false, c); }, {shown});
     ExpectRefused([&](std::string& w, std::string& c) { BuildListWhere(w, field, Variant(), c); }, {shown});
   }
 }
 
 TEST(WhereBuilders, RefuseNumericValuesThatAreNoNumbers) {
-  const char* values[] = {"1 OR 1=1", "1;",  "abc", "1e5",  "--1", "1.2.3", "+",
+  const char* values[] = {"1 OR 1=1", "1;",   "abc", "1e5", "--1", "1.2.3", "+",
                           ".",        "0x10", "1)",  "1 2", "'1'", "1,5",   "(1)"};
   for (const char* value : values) {
     for (const int type : {2, 3}) {
       SCOPED_TRACE(std::string(value) + " type " + std::to_string(type));
-      ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB002", Range(value, "9"), type, c); },
-                    {"MB002", value});
+      ExpectRefused(
+          [&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB002", Range(value, "9"), type, c); },
+          {"MB002", value});
       ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB002", Range("", value), type, c); },
                     {"MB002", value});
-      ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB002", Marked(value, value), type, c); },
-                    {"MB002", value});
+      ExpectRefused(
+          [&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB002", Marked(value, value), type, c); },
+          {"MB002", value});
     }
   }
 }
@@ -219,8 +207,11 @@ TEST(WhereBuilders, RefuseANulInsideAText) {
   const Variant withNul(std::string("A\0B", 3));
   ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB001", Range(withNul, ""), 1, c); },
                 {"MB001", "A\\x00B"});
-  ExpectRefused([&](std::string& w, std::string& c) { BuildConditionWhere(w, "MB001", List({Variant("X"), withNul}), 1, c); },
-                {"MB001", "A\\x00B"});
+  ExpectRefused(
+      [&](std::string& w, std::string& c) {
+        BuildConditionWhere(w, "MB001", List({Variant("X"), withNul}), 1, c);
+      },
+      {"MB001", "A\\x00B"});
 }
 
 TEST(WhereBuilders, RefuseObjectsAsValues) {

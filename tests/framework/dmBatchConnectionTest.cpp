@@ -14,6 +14,8 @@
 #include "platform/OleDate.h"
 #include "tests/framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 constexpr const char* kStamp = "20261218101112123";
@@ -52,8 +54,7 @@ TEST_F(AuditedBatch, AddsTheAuditColumnsAsTheExamplesShow) {
            "',1 FROM  S WHERE Z=1"},
       {"lower-case insert", 0, "insert into T (A) values (1)",
        "insert into T (A,COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG) values (1,'C01','U1','G1','" + s + "',1)"},
-      {"INSERT ... SELECT with lower-case from is taken for the VALUES form", 0,
-       "INSERT INTO T (A) select X from S",
+      {"INSERT ... SELECT with lower-case from is taken for the VALUES form", 0, "INSERT INTO T (A) select X from S",
        "INSERT INTO T (A,COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG) select X from S,'C01','U1','G1','" + s + "',1)"},
       {"the text is trimmed first", 0, "  UPDATE T SET A=1  ",
        "UPDATE T SET COMPANY='C01', MODIFIER='U1', MODI_DATE='" + s + "',  FLAG=(convert(int,T.FLAG))%999+1,A=1"},
@@ -351,10 +352,9 @@ TEST_F(OwnerPrefix, OnlyAPlainDatabaseNameIsWrittenIntoSql) {
     bool plain;
   };
   const Case cases[] = {
-      {"", true},          {"CO01", true},        {"_co_01", true},     {"Z", true},
-      {"1CO", false},      {"CO 01", false},      {"CO01;DROP", false}, {"a.b", false},
-      {"x'--", false},     {"CO01 ", false},      {"[CO01]", false},    {"co$$", false},
-      {"公司", false},     {"CO01\n", false},
+      {"", true},        {"CO01", true},       {"_co_01", true}, {"Z", true},       {"1CO", false},
+      {"CO 01", false},  {"CO01;DROP", false}, {"a.b", false},   {"x'--", false},   {"CO01 ", false},
+      {"[CO01]", false}, {"co$$", false},      {"公司", false},  {"CO01\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "'");

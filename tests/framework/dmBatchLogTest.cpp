@@ -8,6 +8,8 @@
 #include "framework/TdmBatch.h"
 #include "tests/framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace {

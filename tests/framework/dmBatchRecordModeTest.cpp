@@ -13,6 +13,8 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -27,14 +29,11 @@ class RecordModeTest : public ::testing::Test {
     dm.RunLog.WriteHeader("TESTB", "U01");
   }
   // Rows of the walk: ID and MSG (null for a null MSG).
-  void AddRow(const char* id, const Variant& msg) {
-    db.Insert("MSGCHT", {{"TYPE", "W"}, {"ID", id}, {"MSG", msg}});
-  }
+  void AddRow(const char* id, const Variant& msg) { db.Insert("MSGCHT", {{"TYPE", "W"}, {"ID", id}, {"MSG", msg}}); }
   void UseWalk() { dm.qryMain->SQL().Add("SELECT ID, MSG FROM MSGCHT WHERE TYPE='W' ORDER BY ID"); }
   int Steps() const {
-    return static_cast<int>(std::count_if(dm.sink.Events().begin(), dm.sink.Events().end(), [](const auto& e) {
-      return e.kind == TProgressEvent::Kind::Stepped;
-    }));
+    return static_cast<int>(std::count_if(dm.sink.Events().begin(), dm.sink.Events().end(),
+                                          [](const auto& e) { return e.kind == TProgressEvent::Kind::Stepped; }));
   }
 
   TestCompanyDb db{"recmode"};
@@ -197,8 +196,8 @@ TEST_F(RecordModeTest, IsKeyFieldEmptyReadsTheListOneNameAtATime) {
     const char* keys;
     bool blankRow, nullRow;
   } cases[] = {
-      {"", false, false},        {"ID", false, false},       {"MSG", true, true},
-      {"ID,MSG", true, true},    {"id,type", false, false},  {"ID,", false, false},
+      {"", false, false},     {"ID", false, false},      {"MSG", true, true},
+      {"ID,MSG", true, true}, {"id,type", false, false}, {"ID,", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);

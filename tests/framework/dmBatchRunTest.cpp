@@ -15,6 +15,8 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,9 +50,9 @@ class RunBatchTest : public ::testing::Test {
 TEST_F(RunBatchTest, RunsTheStepsInOrderAndEndsWithTheSummary) {
   dm.RunBatch(RunParams());
   const std::vector<std::string> expected = {
-      "ResetRun",   "InitBatch",       "StartBackEndServices", "CheckParams",     "CanRunBatch",
-      "StartCaseAuditor", "PrepareBatch", "BatchStart",      "CheckRecord 1",   "ProcessRecord 1",
-      "AfterRecord 1", "CheckRecord 2", "ProcessRecord 2",     "AfterRecord 2",   "BatchEnd"};
+      "ResetRun",         "InitBatch",     "StartBackEndServices", "CheckParams",   "CanRunBatch",
+      "StartCaseAuditor", "PrepareBatch",  "BatchStart",           "CheckRecord 1", "ProcessRecord 1",
+      "AfterRecord 1",    "CheckRecord 2", "ProcessRecord 2",      "AfterRecord 2", "BatchEnd"};
   EXPECT_EQ(dm.calls, expected);
   EXPECT_EQ(dm.ResultCodes, "E;-1; ");
   EXPECT_EQ(dm.Messages, "Commits: 2 Records, RollBacks: 0 Records; ");
@@ -92,8 +94,7 @@ TEST_F(RunBatchTest, WritesTheHtmlLogOfTheRun) {
   const std::string rule(69, '=');
   // The header's rule, then the rule and the messages at the end.
   EXPECT_EQ(CountOf(page, rule + "\r\n"), 2) << page;
-  EXPECT_NE(page.find(rule + "\r\nCommits: 2 Records, RollBacks: 0 Records; \r\n</PRE>"), std::string::npos)
-      << page;
+  EXPECT_NE(page.find(rule + "\r\nCommits: 2 Records, RollBacks: 0 Records; \r\n</PRE>"), std::string::npos) << page;
 }
 
 TEST_F(RunBatchTest, ASecondRunStartsFromNothing) {
@@ -199,10 +200,8 @@ TEST_F(RunBatchTest, TheSecondLastBatchElementSwitchesTheLog) {
     Variant batch;
     bool logged;
   } cases[] = {
-      {"Y keeps the log", BatchParams("Y"), true},
-      {"N with blanks switches it off", BatchParams(" N "), false},
-      {"lower-case n keeps it", BatchParams("n"), true},
-      {"one element: no log", Variant::ArrayOf({"only"}), false},
+      {"Y keeps the log", BatchParams("Y"), true},       {"N with blanks switches it off", BatchParams(" N "), false},
+      {"lower-case n keeps it", BatchParams("n"), true}, {"one element: no log", Variant::ArrayOf({"only"}), false},
       {"no array: no log", Variant("N"), false},
   };
   int i = 0;
@@ -258,8 +257,7 @@ TEST_F(RunBatchTest, AddsTheUserDefinedFieldErrorsToTheSummary) {
       {"due and sent", "3", false, true, false, summary + "; ", 1},
       {"the query fails", "", true, true, false,
        summary + "\r\n(Error in Query User Define Data\xEF\xBC\x8Ctry to Update TallyS.exe); ", 0},
-      {"the update answers no", "3", false, false, false,
-       summary + "\r\n(Error in Deal With User Define Data); ", 1},
+      {"the update answers no", "3", false, false, false, summary + "\r\n(Error in Deal With User Define Data); ", 1},
       {"the update fails", "3", false, true, true, summary + "\r\n(Error in Deal With User Define Data); ", 1},
   };
   for (const auto& c : cases) {
@@ -371,18 +369,17 @@ TEST_F(RunBatchTest, ClosesTheConnectionOnEveryWayOut) {
   const struct {
     const char* name;
     std::function<void(TTestBatch&)> configure;
-    const char* error;    // null: the run ends normally
-    bool summary;         // the end of the run came
+    const char* error;  // null: the run ends normally
+    bool summary;       // the end of the run came
   } cases[] = {
       {"record mode", [](TTestBatch&) {}, nullptr, true},
       {"record mode without SQL", [](TTestBatch& b) { b.clearMainSql = true; }, nullptr, true},
-      {"record mode without rows",
-       [](TTestBatch& b) { b.mainSql = "SELECT ID FROM $$MSGCHT WHERE TYPE='none'"; }, nullptr, true},
+      {"record mode without rows", [](TTestBatch& b) { b.mainSql = "SELECT ID FROM $$MSGCHT WHERE TYPE='none'"; },
+       nullptr, true},
       {"custom run", [](TTestBatch& b) { b.recordMode = false; }, nullptr, true},
       {"PrepareBatch raises", [&](TTestBatch& b) { b.onPrepare = fail("PrepareBatch"); }, "failed in PrepareBatch",
        false},
-      {"BatchStart raises", [&](TTestBatch& b) { b.onBatchStart = fail("BatchStart"); }, "failed in BatchStart",
-       true},
+      {"BatchStart raises", [&](TTestBatch& b) { b.onBatchStart = fail("BatchStart"); }, "failed in BatchStart", true},
       {"BatchEnd raises", [&](TTestBatch& b) { b.onBatchEnd = fail("BatchEnd"); }, "failed in BatchEnd", true},
       {"BatchExecute raises",
        [&](TTestBatch& b) {
@@ -469,8 +466,7 @@ TEST_F(RunBatchTest, ATransactionLeftOpenAtTheEndIsRolledBackAndReported) {
       b.onBatchExecute = leaveOpen;
     }
     b.RunBatch(RunParams());
-    EXPECT_NE(b.Messages.find("The run ended with 1 transaction level(s) still open: rolled back"),
-              std::string::npos)
+    EXPECT_NE(b.Messages.find("The run ended with 1 transaction level(s) still open: rolled back"), std::string::npos)
         << b.Messages;
     EXPECT_GE(CountOf(b.ResultCodes, "E;-1"), 2) << "a problem beyond the summary";
     EXPECT_EQ(install.Db().Scalar("SELECT COUNT(*) FROM ADMMF WHERE MF001='LEFT'").AsInteger(), 0);

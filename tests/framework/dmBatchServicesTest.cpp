@@ -15,6 +15,8 @@
 #include "platform/DispatchObject.h"
 #include "tests/framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 // ---- Message texts --------------------------------------------------------
@@ -74,8 +76,9 @@ TEST(BatchLangMsg, ComesFromTheLanguageFileOrTheDefault) {
   install.WriteProfile(install.DefaultProfile() + "[CodePage]\nUICodePage=950\n");
   const std::string folder = install.ServerDir() + "/MultiLanguage/CHT";
   std::filesystem::create_directories(folder);
-  WriteTextFile(folder + "/TdmBatch.Lng",
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TdmBatch><sNoValidInfo Msg=\"無符合的資訊!!\"/></TdmBatch>\n");
+  WriteTextFile(
+      folder + "/TdmBatch.Lng",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TdmBatch><sNoValidInfo Msg=\"無符合的資訊!!\"/></TdmBatch>\n");
   EXPECT_EQ(dm.GetBatchLangMsg("sNoValidInfo", "无符合的信息!!"), "無符合的資訊!!");
   EXPECT_EQ(dm.GetBatchLangMsg("sNoAssignSQL", "未指定SQL命令"), "未指定SQL命令");
 }
@@ -163,8 +166,7 @@ TEST_F(BackEndServices, AFailedGetSysInfoReleasesTheTallyAndIsReported) {
   EXPECT_EQ(dm.ResultCodes, "E;-1; ");
   // The service's text, then why: which table of which database is missing.
   EXPECT_EQ(dm.Messages.rfind("无法启动后端柜台(Tally): ", 0), 0u) << dm.Messages;
-  EXPECT_NE(dm.Messages.find("company database '" + install.DbPath() + "' has no table SYSSETTING"),
-            std::string::npos)
+  EXPECT_NE(dm.Messages.find("company database '" + install.DbPath() + "' has no table SYSSETTING"), std::string::npos)
       << dm.Messages;
   EXPECT_NE(dm.Messages.find("company 'C01'"), std::string::npos) << dm.Messages;
 }
@@ -210,15 +212,15 @@ TEST_F(BackEndServices, NoCaseKeyAndNoProgIdDoNothing) {
 TEST(BackEndServicesWithoutProfile, AFailedTallyStartIsReportedNotRaised) {
   // A registry without ServerPath: no server profile (the exception log goes
   // to the scratch folder of ClientPath).
-  ScopedRegistry registry("[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nClientPath=" +
-                          MakeTestDir("no-profile") + "\n");
+  ScopedRegistry registry("[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nClientPath=" + MakeTestDir("no-profile") +
+                          "\n");
   TdmBatch dm;
   dm.ServiceFlags.set(kServiceTally);
   EXPECT_NO_THROW(dm.StartBackEndServices());
   EXPECT_TRUE(dm.TallyService.IsEmpty());
   EXPECT_EQ(dm.Messages.rfind("无法启动后端柜台(Tally): ", 0), 0u) << dm.Messages;
-  for (const std::string& part : {std::string("gives no ServerPath"), "'" + registry.File() + "'",
-                                  std::string("named by MCOST_REGISTRY")}) {
+  for (const std::string& part :
+       {std::string("gives no ServerPath"), "'" + registry.File() + "'", std::string("named by MCOST_REGISTRY")}) {
     EXPECT_NE(dm.Messages.find(part), std::string::npos) << part << " in " << dm.Messages;
   }
   EXPECT_EQ(dm.GetSysSetting("SYS003"), "");
@@ -285,7 +287,8 @@ TEST(TallyExchange, TheInstalledTallyAnswersTheExchange) {
 TEST(RunToken, IsAGuidKeptForTheDataModulesLife) {
   TdmBatch one, two;
   const std::string token = one.RunToken();
-  EXPECT_TRUE(std::regex_match(token, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(token, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
       << token;
   EXPECT_EQ(one.RunToken(), token);
   EXPECT_NE(two.RunToken(), token);
@@ -297,12 +300,23 @@ class ProgramOptions : public ::testing::Test {
  protected:
   ProgramOptions() : db("options") {
     ConnectToCompanyDb(dm, db.Path());
-    db.Insert("ADMMQ", {{"MQ001", "MCOST7"}, {"MQ002", "****"}, {"MQ003", "any3"}, {"MQ004", "any4"},
-                        {"MQ006", "any6"}, {"MQ007", "any7"}, {"MQ008", "any8"}});
-    db.Insert("ADMMQ", {{"MQ001", "MCOST7"}, {"MQ002", "K1"}, {"MQ003", "k3"}, {"MQ004", "k4"},
-                        {"MQ006", "k6"}, {"MQ007", "k7"}, {"MQ008", ""}});
-    db.Insert("QWSMC", {{"MC001", "MCOST7"}, {"MC002", "K1"}, {"MC006", "q6"}, {"MC007", "q7"},
-                        {"MC008", "q8"}, {"MC009", "q9"}});
+    db.Insert("ADMMQ", {{"MQ001", "MCOST7"},
+                        {"MQ002", "****"},
+                        {"MQ003", "any3"},
+                        {"MQ004", "any4"},
+                        {"MQ006", "any6"},
+                        {"MQ007", "any7"},
+                        {"MQ008", "any8"}});
+    db.Insert("ADMMQ", {{"MQ001", "MCOST7"},
+                        {"MQ002", "K1"},
+                        {"MQ003", "k3"},
+                        {"MQ004", "k4"},
+                        {"MQ006", "k6"},
+                        {"MQ007", "k7"},
+                        {"MQ008", ""}});
+    db.Insert(
+        "QWSMC",
+        {{"MC001", "MCOST7"}, {"MC002", "K1"}, {"MC006", "q6"}, {"MC007", "q7"}, {"MC008", "q8"}, {"MC009", "q9"}});
     db.Insert("CMSMA", {{"MA001", "C01"}, {"MA060", "Y"}});
   }
   // SYS174 "Y" chooses the QWSMC rows; it is a setting of the tally service.

@@ -9,6 +9,8 @@
 #include "platform/DatabaseError.h"
 #include "tests/framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 class SetUpConnection : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "tests/framework/BatchTestSetup.h"
 #include "tests/framework/TestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -49,28 +51,52 @@ TEST_F(TransactionStepTest, CommitsRollsBackAndCountsAsTold) {
   } cases[] = {
       {"a commit, counted", true, insert, true, 1, 1, 0, {"Commit !!"}, {"Commit !!"}},
       {"a commit, not counted by the row step", false, insert, true, 0, 1, 0, {}, {"Commit !!"}},
-      {"a requested rollback", true,
+      {"a requested rollback",
+       true,
        [](TTestBatch& b) {
          InsertUser(b, "X");
          b.RollbackRequested = true;
        },
-       false, 0, 0, 0, {}, {}},
-      {"an exception", true,
+       false,
+       0,
+       0,
+       0,
+       {},
+       {}},
+      {"an exception",
+       true,
        [](TTestBatch& b) {
          InsertUser(b, "X");
          throw std::runtime_error("item X failed");
        },
-       false, 0, 0, 1, {"RollBack !!", "item X failed"}, {"RollBack !!", "item X failed"}},
-      {"an exception after a rollback request", true,
+       false,
+       0,
+       0,
+       1,
+       {"RollBack !!", "item X failed"},
+       {"RollBack !!", "item X failed"}},
+      {"an exception after a rollback request",
+       true,
        [](TTestBatch& b) {
          InsertUser(b, "X");
          b.RollbackRequested = true;
          throw std::runtime_error("item X failed");
        },
-       false, 0, 0, 1, {"RollBack !!", "item X failed"}, {"RollBack !!", "item X failed"}},
-      {"a database error in the work", true,
-       [](TTestBatch& b) { b.dbBatch->ExecuteSql("INSERT INTO NOSUCHTABLE (A) VALUES (1)"); }, false, 0, 0, 1,
-       {}, {}},
+       false,
+       0,
+       0,
+       1,
+       {"RollBack !!", "item X failed"},
+       {"RollBack !!", "item X failed"}},
+      {"a database error in the work",
+       true,
+       [](TTestBatch& b) { b.dbBatch->ExecuteSql("INSERT INTO NOSUCHTABLE (A) VALUES (1)"); },
+       false,
+       0,
+       0,
+       1,
+       {},
+       {}},
   };
   for (const auto& c : cases) {
     for (const bool unit : {false, true}) {

@@ -8,13 +8,14 @@
 
 #include "framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(HostArguments, EveryOptionGoesToItsElementOfTheRunParameters) {
-  const THostArguments args = ParseHostArguments({"--queue", "Q1", "--company", "C01", "--user", "U01 ",
-                                                  "--param", "RECORD", "--range", "A", "C", "--list", "x,y",
-                                                  "--database", "CO01", "--param", "N", "--log-name", "run1",
-                                                  "--param", "-5", "plug.so"});
+  const THostArguments args = ParseHostArguments(
+      {"--queue", "Q1",  "--company",  "C01",  "--user",  "U01 ", "--param",    "RECORD", "--range", "A",  "C",
+       "--list",  "x,y", "--database", "CO01", "--param", "N",    "--log-name", "run1",   "--param", "-5", "plug.so"});
   EXPECT_FALSE(args.Help);
   EXPECT_EQ(args.PluginPath, "plug.so");
   const Variant params = BuildRunParams(args);
@@ -86,8 +87,8 @@ TEST(HostArguments, UsageErrorsNameTheArgument) {
 
 TEST(HostArguments, HelpExplainsEveryArgumentAndTheOutput) {
   const std::string text = HostUsageText();
-  for (const char* word : {"--queue", "--company", "--user", "--database", "--log-name", "--param", "--range",
-                           "--list", "--help", "PLUGIN", "Result codes:", "Messages:", "E;-1", "Exit codes"}) {
+  for (const char* word : {"--queue", "--company", "--user", "--database", "--log-name", "--param", "--range", "--list",
+                           "--help", "PLUGIN", "Result codes:", "Messages:", "E;-1", "Exit codes"}) {
     EXPECT_NE(text.find(word), std::string::npos) << word;
   }
 }

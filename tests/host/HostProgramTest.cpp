@@ -10,6 +10,8 @@
 #include "fixtures/ProgramRun.h"
 #include "tests/host/PluginTestSetup.h"
 
+using namespace mcost;
+
 #ifndef MCOST_HOST_PATH
 #error "MCOST_HOST_PATH names the built host program"
 #endif
@@ -26,8 +28,8 @@ using HostRun = ProgramRun;
 HostRun RunHostProgram(const std::vector<std::string>& args) { return RunProgram(MCOST_HOST_PATH, args); }
 
 std::vector<std::string> RunArgs(const std::string& mode, const std::string& failAt = "") {
-  return {"--queue", "Q1", "--company", "C01", "--user", "U01", "--database", "CO01", "--log-name", "hostprog",
-          "--param", mode, "--param", failAt, "--param", "N", "--param", "note", kTestPluginPath};
+  return {"--queue", "Q1", "--company", "C01",  "--user",  "U01", "--database", "CO01", "--log-name",   "hostprog",
+          "--param", mode, "--param",   failAt, "--param", "N",   "--param",    "note", kTestPluginPath};
 }
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -46,9 +48,9 @@ TEST(HostProgram, ARunPrintsTheResultTextsAndExitsZero) {
   const HostRun run = RunHostProgram(RunArgs("CUSTOM"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Result codes: E;-1; \nMessages: Commits: 2 Records, RollBacks: 0 Records; \n");
-  EXPECT_EQ(install.Trace(), (std::vector<std::string>{"1/1 InitBatch", "1/1 PrepareBatch", "1/1 BatchStart",
-                                                        "1/1 BatchExecute", "1/1 ExecuteUnit A",
-                                                        "1/1 ExecuteUnit C", "1/1 BatchEnd"}))
+  EXPECT_EQ(install.Trace(),
+            (std::vector<std::string>{"1/1 InitBatch", "1/1 PrepareBatch", "1/1 BatchStart", "1/1 BatchExecute",
+                                      "1/1 ExecuteUnit A", "1/1 ExecuteUnit C", "1/1 BatchEnd"}))
       << "the first --param is element [0] of the batch parameters";
 }
 
@@ -80,7 +82,9 @@ TEST(HostProgram, UsageErrorsAndUnusablePluginsExitTwo) {
       {"no plug-in", {"--queue", "Q1"}, "no plug-in given"},
       {"unknown option", {"--queues", "Q1", kTestPluginPath}, "unknown option --queues"},
       {"option without value", {kTestPluginPath, "--company"}, "--company needs"},
-      {"no such file", {dir + "/Missing.so"}, dir + "/Missing.so: " + dir + "/Missing.so: cannot open shared object file"},
+      {"no such file",
+       {dir + "/Missing.so"},
+       dir + "/Missing.so: " + dir + "/Missing.so: cannot open shared object file"},
       {"no entry", {MCOST_NOENTRY_PLUGIN_PATH}, "has no GetSvrController"},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,8 @@
 #include "host/PluginLibrary.h"
 #include "tests/host/PluginTestSetup.h"
 
+using namespace mcost;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -159,9 +161,9 @@ TEST_F(PluginBoundary, OnlyTheEntryIsExported) {
   void* handle = dlopen(kTestPluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
   EXPECT_NE(dlsym(handle, "GetSvrController"), nullptr);
-  for (const char* name : {"dmBatchClass", "DLLSvrControllerClass", "_Z27InitializeSvrControllerUnitv",
-                           "_Z19CreateSvrControllerv", "_Z12NewTestBatchP10TComponent",
-                           "_ZN8TdmBatch8RunBatchERK7Variant", "_ZTV8TdmBatch"}) {
+  for (const char* name :
+       {"dmBatchClass", "DLLSvrControllerClass", "_Z27InitializeSvrControllerUnitv", "_Z19CreateSvrControllerv",
+        "_Z12NewTestBatchP10TComponent", "_ZN8TdmBatch8RunBatchERK7Variant", "_ZTV8TdmBatch"}) {
     EXPECT_EQ(dlsym(handle, name), nullptr) << name << " is exported";
   }
   dlclose(handle);

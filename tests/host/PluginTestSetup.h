@@ -8,6 +8,8 @@
 
 #include "framework/BatchTestSetup.h"
 
+using namespace mcost;
+
 #ifndef MCOST_TEST_PLUGIN_PATH
 #error "MCOST_TEST_PLUGIN_PATH names the built test plug-in"
 #endif
@@ -40,8 +42,8 @@ class TestBatchInstallation : public TestInstallation {
     int firstDm = 0;
     for (const auto& row : Db().Rows("SELECT DM, RUNNO, STEP, ITEM FROM TSTLOG ORDER BY SEQ")) {
       if (firstDm == 0) firstDm = row[0].AsInteger();
-      std::string line = std::to_string(row[0].AsInteger() - firstDm + 1) + "/" + row[1].AsString() + " " +
-                         row[2].AsString();
+      std::string line =
+          std::to_string(row[0].AsInteger() - firstDm + 1) + "/" + row[1].AsString() + " " + row[2].AsString();
       if (!row[3].AsString().empty()) line += " " + row[3].AsString();
       lines.push_back(line);
     }

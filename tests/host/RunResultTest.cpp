@@ -4,6 +4,8 @@
 
 #include "host/RunResult.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(RunResult, OnlyTheCommitSummaryIsNoProblem) {

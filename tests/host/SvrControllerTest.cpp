@@ -11,6 +11,8 @@
 
 #include "framework/TdmBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 // A data module whose run only records what it was given and answers texts

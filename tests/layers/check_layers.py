@@ -7,8 +7,8 @@ The layers, lowest first:
 
 A file belongs to the layer of the top folder it lies in (a plug-in folder
 such as costing/plugin or framework/plugin counts as its folder). A file may
-include headers of its own layer and of the layers below it. Beside the
-order stand:
+include headers of its own layer and of the layers below it; the host none
+of the costing (it comes to the host in a plug-in). Beside the order stand:
 
   schema/  the company database's embedded text and the companydb command,
            on platform;
@@ -18,7 +18,7 @@ order stand:
 
 Usage:
 
-  check_layers.py ROOT [--links FILE] [SOURCE ...]
+  check_layers.py ROOT [--links FILE] [--namespaces] [SOURCE ...]
 
 checks every .h/.cpp/.c under ROOT's layer folders, or only the SOURCE files
 given (paths inside ROOT). Each upward include is printed as
@@ -27,7 +27,10 @@ check answers 1; a clean tree answers 0. With --links FILE it also checks the
 link graph that the build wrote (one line per library target,
 "target: linked targets"): each library links exactly the library of the
 layer under it (LINKS below) and nothing else of the tree, and every
-library of the tree has its place there. A usage error, a missing
+library of the tree has its place there. With --namespaces it also checks
+that every .h/.cpp of a layer folder (schema and bench too; tests, programs
+*_main.cpp and the SQLite extension aside) puts its code in its layer's
+namespace, "namespace mcost::inline <layer> {". A usage error, a missing
 layer folder or a tree without any source answers 2.
 """
 import argparse
@@ -39,6 +42,9 @@ ORDER = ["platform", "common", "ui", "framework", "costing", "host"]
 
 # The folders each layer folder may include, its own among them.
 ALLOWED = {name: set(ORDER[: i + 1]) for i, name in enumerate(ORDER)}
+# The host drives a plug-in through the framework's controller: the costing
+# comes to it in the plug-in, never through its headers.
+ALLOWED["host"] = set(ORDER) - {"costing"}
 ALLOWED["schema"] = {"schema", "platform"}
 ALLOWED["bench"] = {"bench", "schema", "platform"}
 ALLOWED["tests"] = set(ORDER) | {"schema", "bench", "tests"}
@@ -112,6 +118,26 @@ def upward_includes(root, source_rel):
     return found
 
 
+def namespace_problem(source_rel):
+    """Why the file does not open its layer's namespace, or None."""
+    rel = source_rel.replace(os.sep, "/")
+    layer = layer_of(rel)
+    if layer in (None, "tests") or rel.endswith(("_main.cpp", ".c")) or rel.startswith("platform/extension/"):
+        return None
+    return None if layer in NAMESPACED.get(rel, set()) else layer
+
+
+NAMESPACED = {}
+NAMESPACE = re.compile(r"^namespace mcost::inline (\w+) \{")
+
+
+def read_namespaces(root, sources):
+    for source in sources:
+        rel = source.replace(os.sep, "/")
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
+            NAMESPACED[rel] = {m.group(1) for m in map(NAMESPACE.match, text) if m}
+
+
 def tree_sources(root):
     sources = []
     for folder in FOLDERS:
@@ -153,8 +179,9 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Fails on an include of a layer above the file's own.")
     parser.add_argument("root")
     parser.add_argument("--links", help="the link graph the build wrote")
+    parser.add_argument("--namespaces", action="store_true", help="check each layer file's namespace too")
     parser.add_argument("sources", nargs="*", help="check only these files (paths inside root)")
-    args = parser.parse_args(argv)
+    args = parser.parse_intermixed_args(argv)
     root = os.path.abspath(args.root)
 
     missing = [folder for folder in FOLDERS if not os.path.isdir(os.path.join(root, folder))]
@@ -180,6 +207,13 @@ def main(argv):
         for number, header, layer in upward_includes(root, source):
             print(f'{source}:{number}: includes "{header}" (layer {layer}) above its own layer {layer_of(source)}')
             failures += 1
+    if args.namespaces:
+        read_namespaces(root, sources)
+        for source in sources:
+            layer = namespace_problem(source)
+            if layer is not None:
+                print(f"{source}: its code is not in its layer's namespace (namespace mcost::inline {layer} {{)")
+                failures += 1
     if args.links:
         for problem in link_problems(read_links(args.links)):
             print(problem)

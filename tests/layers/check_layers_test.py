@@ -92,7 +92,7 @@ class LayerCheckTest(unittest.TestCase):
             ("costing/A.cpp", "platform/PlatformUnit.h", True),
             ("costing/plugin/A.cpp", "costing/CostingUnit.h", True),
             ("host/A.cpp", "framework/FrameworkUnit.h", True),
-            ("host/A.cpp", "costing/CostingUnit.h", True),
+            ("host/A.cpp", "costing/CostingUnit.h", False),
             ("schema/A.cpp", "platform/PlatformUnit.h", True),
             ("bench/A.cpp", "schema/SchemaUnit.h", True),
             ("tests/A.cpp", "host/HostUnit.h", True),
@@ -106,6 +106,29 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(code, 0 if allowed else 1, out)
                 if not allowed:
                     self.assertIn(f'{source}:4: includes "{header}"', out)
+
+    def test_each_layer_file_keeps_its_code_in_its_namespace(self):
+        inside = "#pragma once\n\nnamespace mcost::inline {} {{\nclass A;\n}}  // namespace mcost::inline {}\n"
+        # (file, text, reported)
+        cases = [
+            ("costing/A.h", inside.format("costing", "costing"), False),
+            ("costing/fifo/A.cpp", inside.format("costing", "costing"), False),
+            ("costing/A.h", "#pragma once\nclass A;\n", True),
+            ("costing/A.h", inside.format("framework", "framework"), True),
+            ("platform/A.cpp", "// namespace mcost::inline platform {\n", True),
+            ("schema/A.cpp", inside.format("schema", "schema"), False),
+            ("bench/A.cpp", "int x;\n", True),
+            ("bench/Run_main.cpp", "int main() {}\n", False),
+            ("platform/extension/Entry.cpp", "int x;\n", False),
+            ("tests/A.cpp", "int x;\n", False),
+        ]
+        for source, text, reported in cases:
+            with self.subTest(source=source, text=text):
+                tree = self.tree({source: text})
+                code, out = tree.check("--namespaces", source)
+                self.assertEqual(code, 1 if reported else 0, out)
+                if reported:
+                    self.assertIn(f"{source}: its code is not in its layer's namespace", out)
 
     def test_includes_found_as_the_compiler_finds_them(self):
         cases = [

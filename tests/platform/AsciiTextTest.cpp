@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+using namespace mcost;
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -18,9 +20,9 @@ TEST(AsciiTextCase, OnlyAsciiLettersChangeCase) {
     char lower;
   };
   const Case cases[] = {
-      {'a', 'A', 'a'},   {'z', 'Z', 'z'},   {'A', 'A', 'a'},   {'Z', 'Z', 'z'},
-      {'@', '@', '@'},   {'[', '[', '['},   {'`', '`', '`'},   {'{', '{', '{'},
-      {'0', '0', '0'},   {'_', '_', '_'},   {'\0', '\0', '\0'}, {'\xC3', '\xC3', '\xC3'},
+      {'a', 'A', 'a'},          {'z', 'Z', 'z'},          {'A', 'A', 'a'},          {'Z', 'Z', 'z'},
+      {'@', '@', '@'},          {'[', '[', '['},          {'`', '`', '`'},          {'{', '{', '{'},
+      {'0', '0', '0'},          {'_', '_', '_'},          {'\0', '\0', '\0'},       {'\xC3', '\xC3', '\xC3'},
       {'\xA9', '\xA9', '\xA9'}, {'\xE1', '\xE1', '\xE1'}, {'\xC1', '\xC1', '\xC1'},
   };
   for (const Case& c : cases) {
@@ -45,13 +47,13 @@ TEST(AsciiTextCompare, SameTextIgnoringCase) {
       {"qryMain", "QRYMAIN", true},
       {"", "", true},
       {"Data Source", "data source", true},
-      {"qryMain", "qryMai", false},       // a prefix is not the same text
+      {"qryMain", "qryMai", false},  // a prefix is not the same text
       {"qryMai", "qryMain", false},
-      {"@", "`", false},                  // differ by 0x20 but are not letters
+      {"@", "`", false},  // differ by 0x20 but are not letters
       {"[", "{", false},
-      {"\xC3\xA9", "\xC3\x89", false},    // é and É: not ASCII, compared as they are
+      {"\xC3\xA9", "\xC3\x89", false},  // é and É: not ASCII, compared as they are
       {"a\0b"sv, "A\0B"sv, true},
-      {"a\0b"sv, "a\0c"sv, false},        // a NUL inside does not end the comparison
+      {"a\0b"sv, "a\0c"sv, false},  // a NUL inside does not end the comparison
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
@@ -68,10 +70,10 @@ TEST(AsciiTextCompare, EndsWithIgnoringCase) {
   };
   const Case cases[] = {
       {"/srv/CO01.DB", ".db", true},
-      {"/srv/co01.db", ".DB", true},       // the suffix's case does not count either
+      {"/srv/co01.db", ".DB", true},  // the suffix's case does not count either
       {"/srv/co01.sqlite3", ".sqlite", false},
       {"/srv/co01.sqlite3", ".sqlite3", true},
-      {"db", ".db", false},                // shorter than the suffix
+      {"db", ".db", false},  // shorter than the suffix
       {".db", ".db", true},
       {"x", "", true},
       {"", "", true},
@@ -90,11 +92,14 @@ TEST(AsciiTextTrim, StripsEveryByteUpToBlankAtBothEnds) {
     std::string_view trimmed;
   };
   const Case cases[] = {
-      {"  a b  ", "a b"},                   // inner blanks stay
+      {"  a b  ", "a b"},  // inner blanks stay
       {"\t\r\n\f\va\t\r\n\f\v", "a"},
-      {"\0 a\x1f"sv, "a"},                  // NUL and the other control characters
-      {"\x7f" "a\x7f", "\x7f" "a\x7f"},     // DEL is above ' ': kept
-      {"\xC3\xA9", "\xC3\xA9"},             // UTF-8 bytes are above ' ' as unsigned bytes
+      {"\0 a\x1f"sv, "a"},  // NUL and the other control characters
+      {"\x7f"
+       "a\x7f",
+       "\x7f"
+       "a\x7f"},                 // DEL is above ' ': kept
+      {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 bytes are above ' ' as unsigned bytes
       {" \xE5\x8D\x95\xE4\xBB\xB7 ", "\xE5\x8D\x95\xE4\xBB\xB7"},
       {" \n ", ""},
       {"", ""},

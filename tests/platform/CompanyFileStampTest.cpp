@@ -12,11 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "fixtures/TestPaths.h"
 #include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
 #include "tests/platform/EmbeddedDbTest.h"
-#include "fixtures/TestPaths.h"
+
+using namespace mcost;
 
 using ::testing::HasSubstr;
 
@@ -24,9 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A SQLite file made outside the system (rollback journal, closed: no file
 // beside it), with the given statements run on it.
@@ -72,7 +72,8 @@ TEST(CompanyFileStampTest, AFileThatIsNoCompanyDatabaseIsRefusedAndLeftAsItWas) 
     std::string says;
   } cases[] = {
       {"empty.db", [](const std::string& p) { WriteFile(p, ""); }, "the file is empty"},
-      {"short.db", [](const std::string& p) { WriteFile(p, "SQLite format 3"); }, "the file is too short to be a database (15 bytes"},
+      {"short.db", [](const std::string& p) { WriteFile(p, "SQLite format 3"); },
+       "the file is too short to be a database (15 bytes"},
       {"text.db", [](const std::string& p) { WriteFile(p, "plain text, some lines of it"); },
        "the file is not a database (it does not start with the database header)"},
       {"page.db", [](const std::string& p) { WriteFile(p, std::string(4096, 'x')); },
@@ -84,7 +85,8 @@ TEST(CompanyFileStampTest, AFileThatIsNoCompanyDatabaseIsRefusedAndLeftAsItWas) 
        "it is a database of another program (application id 0x12345678)"},
       {"old.db",
        [&](const std::string& p) {
-         MakeSqliteFile(p, "PRAGMA application_id = " + stampedOther + "; PRAGMA user_version = 1; CREATE TABLE T (A INT)");
+         MakeSqliteFile(
+             p, "PRAGMA application_id = " + stampedOther + "; PRAGMA user_version = 1; CREATE TABLE T (A INT)");
        },
        "schema version 1, this system needs 2; make it anew with companydb create"},
   };

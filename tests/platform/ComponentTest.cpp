@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace mcost;
+
 namespace {
 
 // Records its name in a shared list when it is freed.

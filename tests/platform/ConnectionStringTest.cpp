@@ -6,6 +6,8 @@
 #include "platform/DatabaseError.h"
 #include "platform/Utf16Text.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -36,14 +38,14 @@ TEST(ConnectionStringTest, ValueForms) {
     const char* value;
   };
   const Case cases[] = {
-      {"data source = /a b/c.db ;", "DATA SOURCE", "/a b/c.db"},   // keys ignore case, blanks trimmed
-      {"A='x;y=z'", "a", "x;y=z"},                                 // single quotes
-      {"A=\"say \"\"hi\"\"\";B=1", "A", "say \"hi\""},              // a doubled quote is one
+      {"data source = /a b/c.db ;", "DATA SOURCE", "/a b/c.db"},  // keys ignore case, blanks trimmed
+      {"A='x;y=z'", "a", "x;y=z"},                                // single quotes
+      {"A=\"say \"\"hi\"\"\";B=1", "A", "say \"hi\""},            // a doubled quote is one
       {"A='it''s'", "A", "it's"},
-      {"A=1;;B=2;", "B", "2"},                                     // empty entries skipped
-      {"A=1;a=2", "A", "2"},                                       // the last one counts
-      {"A==B=3", "A=B", "3"},                                      // "==" is a '=' in a key
-      {"A=  \"q\"  ;B=4", "A", "q"},                               // blanks around a quoted value
+      {"A=1;;B=2;", "B", "2"},        // empty entries skipped
+      {"A=1;a=2", "A", "2"},          // the last one counts
+      {"A==B=3", "A=B", "3"},         // "==" is a '=' in a key
+      {"A=  \"q\"  ;B=4", "A", "q"},  // blanks around a quoted value
       {"A=", "A", ""},
   };
   for (const auto& c : cases) {
@@ -84,11 +86,17 @@ TEST(Utf16TextTest, RoundTripsAndReplacesBrokenUnits) {
   EXPECT_EQ(wide.size(), 24u);
   EXPECT_EQ(Utf16ToUtf8(wide), text);
 
-  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), "\xEF\xBF\xBD");
   EXPECT_EQ(Utf8ToUtf16("a\xC3"), (std::u16string{u'a', char16_t(0xFFFD)}));
-  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF" "b"), (std::u16string{char16_t(0xFFFD), u'b'}));  // overlong
-  EXPECT_EQ(Utf8ToUtf16("\xE4\xB8" "b"), (std::u16string{char16_t(0xFFFD), u'b'}));   // cut short
+  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"
+                        "b"),
+            (std::u16string{char16_t(0xFFFD), u'b'}));  // overlong
+  EXPECT_EQ(Utf8ToUtf16("\xE4\xB8"
+                        "b"),
+            (std::u16string{char16_t(0xFFFD), u'b'}));  // cut short
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 using Form = DecimalValue::TextForm;
@@ -47,8 +49,8 @@ TEST(DecimalValueTest, ValueOfADoubleIsItsShortestRoundTripText) {
       {23.57973322, "23.57973322"},
       {67108863.99999999, "67108863.99999999"},  // the last 8-decimal values below 2^26
       {67108864.5, "67108864.5"},
-      {0.000000015, "0.000000015"},             // 9 decimals
-      {1e-9, "0.000000001"},                    // below the 8-decimal unit
+      {0.000000015, "0.000000015"},  // 9 decimals
+      {1e-9, "0.000000001"},         // below the 8-decimal unit
       {123456.123456789, "123456.123456789"},
       {1e20, "100000000000000000000"},
       {-0.0, "0"},
@@ -110,9 +112,7 @@ struct ArithmeticCase {
   const char* result;  // ToText of the exact result
 };
 
-std::ostream& operator<<(std::ostream& out, const ArithmeticCase& c) {
-  return out << c.a << " " << c.op << " " << c.b;
-}
+std::ostream& operator<<(std::ostream& out, const ArithmeticCase& c) { return out << c.a << " " << c.op << " " << c.b; }
 
 class DecimalArithmeticTest : public ::testing::TestWithParam<ArithmeticCase> {};
 
@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{'+', "-2.5", "2.25", "-0.25"},
         ArithmeticCase{'+', "99999999999999999999999999999999999999", "1", "100000000000000000000000000000000000000"},
         // Exponents 38 places apart: the exact sum has more than 38 digits.
-        ArithmeticCase{'-', "1", "0.99999999999999999999999999999999999999", "0.00000000000000000000000000000000000001"},
+        ArithmeticCase{'-', "1", "0.99999999999999999999999999999999999999",
+                       "0.00000000000000000000000000000000000001"},
         ArithmeticCase{'-', "1", "1e-45", "1"},
         ArithmeticCase{'+', "1e40", "1e-20", "10000000000000000000000000000000000000000"},
         ArithmeticCase{'+', "12345678901234567890123456789012345678", "0.5", "12345678901234567890123456789012345679"},
@@ -149,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{'/', "80562.21", "3416.587", "23.5797332249990999790141448176206255"},
         ArithmeticCase{'/', "1", "3", "0.3333333333333333333333333333333333333"},
         ArithmeticCase{'/', "-2", "3", "-0.6666666666666666666666666666666666667"},
-        ArithmeticCase{'/', "1", "8", "0.125"}, ArithmeticCase{'/', "1e30", "0.001", "1000000000000000000000000000000000"},
-        ArithmeticCase{'/', "1", "99999999999999999999999999999999999999",
-                       "0.00000000000000000000000000000000000001"},
+        ArithmeticCase{'/', "1", "8", "0.125"},
+        ArithmeticCase{'/', "1e30", "0.001", "1000000000000000000000000000000000"},
+        ArithmeticCase{'/', "1", "99999999999999999999999999999999999999", "0.00000000000000000000000000000000000001"},
         ArithmeticCase{'%', "5.5", "2", "1.5"}, ArithmeticCase{'%', "-5.5", "2", "-1.5"},
         ArithmeticCase{'%', "5.5", "-2", "1.5"}, ArithmeticCase{'%', "0.3", "0.1", "0"},
         ArithmeticCase{'%', "1", "3", "1"}, ArithmeticCase{'%', "1e30", "7", "1"},
@@ -181,8 +182,15 @@ TEST(DecimalValueTest, CompareOrdersByValue) {
     const char* b;
     int order;
   } cases[] = {
-      {"0", "-0", 0},       {"1.50", "1.5", 0},  {"-1", "1", -1},   {"0.001", "0.0001", 1}, {"100", "99.99", 1},
-      {"-100", "-99.99", -1}, {"1e10", "10000000000", 0}, {"0", "1e-40", -1}, {"123", "124", -1},
+      {"0", "-0", 0},
+      {"1.50", "1.5", 0},
+      {"-1", "1", -1},
+      {"0.001", "0.0001", 1},
+      {"100", "99.99", 1},
+      {"-100", "-99.99", -1},
+      {"1e10", "10000000000", 0},
+      {"0", "1e-40", -1},
+      {"123", "124", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecimalValue::Compare(Text(c.a), Text(c.b)), c.order) << c.a << " vs " << c.b;
@@ -216,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No nudge: just below a half stays below.
         RoundCase{0.499999999999, 0, "0", "0"}, RoundCase{0.004999999999, 2, "0", "0"},
         RoundCase{2.675, 2, "2.68", "2.67"}, RoundCase{-2.675, 2, "-2.68", "-2.67"},
-        RoundCase{0.285, 2, "0.29", "0.28"}, RoundCase{1.005, 2, "1.01", "1"},
-        RoundCase{-2.5, 0, "-3", "-2"}, RoundCase{0.5, 0, "1", "0"}, RoundCase{2.679, 2, "2.68", "2.67"},
+        RoundCase{0.285, 2, "0.29", "0.28"}, RoundCase{1.005, 2, "1.01", "1"}, RoundCase{-2.5, 0, "-3", "-2"},
+        RoundCase{0.5, 0, "1", "0"}, RoundCase{2.679, 2, "2.68", "2.67"},
         // No normalisation to 15 digits: 16 digits keep their last one.
         RoundCase{1234567890.123456, 6, "1234567890.123456", "1234567890.123456"},
         RoundCase{80562.21 / 3416.587, 8, "23.57973322", "23.57973322"},
@@ -318,7 +326,7 @@ TEST(DecimalValueTest, WholeDigitsAndIntegers) {
     int wholeDigits;
     bool whole;
   } cases[] = {
-      {"0", 0, true},      {"0.5", 0, false},    {"12.5", 2, false}, {"100", 3, true},
+      {"0", 0, true},          {"0.5", 0, false}, {"12.5", 2, false}, {"100", 3, true},
       {"99999.999", 5, false}, {"-123", 3, true}, {"1e20", 21, true}, {"1.000", 1, true},
   };
   for (const auto& c : cases) {

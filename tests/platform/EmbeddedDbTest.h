@@ -10,9 +10,10 @@
 #include "platform/KvADOConnection.h"
 #include "platform/KvADOQuery.h"
 
+using namespace mcost;
+
 // The connection string as the system builds it from the server settings.
-inline std::string SystemConnectionString(const std::string& dataSource,
-                                          const std::string& password = "Pw#s3cret",
+inline std::string SystemConnectionString(const std::string& dataSource, const std::string& password = "Pw#s3cret",
                                           int commandTimeout = 30) {
   return "Provider=SQLOLEDB.1;Password=" + password +
          ";Persist Security Info=True;User ID=sa;Initial Catalog=CO01;Data Source=" + dataSource +
@@ -74,8 +75,8 @@ class EmbeddedDbTest : public ::testing::Test {
   void MakeItems(int rows) {
     conn_.ExecuteSql("CREATE TABLE ITEM (CODE varchar(20), QTY float, N int)");
     for (int i = 1; i <= rows; ++i) {
-      conn_.ExecuteSql("INSERT INTO ITEM (CODE, QTY, N) VALUES ('I" + std::to_string(i) + "', " +
-                       std::to_string(i) + ".5, " + std::to_string(i) + ")");
+      conn_.ExecuteSql("INSERT INTO ITEM (CODE, QTY, N) VALUES ('I" + std::to_string(i) + "', " + std::to_string(i) +
+                       ".5, " + std::to_string(i) + ")");
     }
   }
 

@@ -9,6 +9,8 @@
 
 #include "fixtures/TestPaths.h"
 
+using namespace mcost;
+
 namespace {
 
 std::string WriteIni(const std::string& text, const std::string& hint = "inifile") {
@@ -56,14 +58,14 @@ TEST(IniFile, ReadsValuesAsTheProfileReaderDoes) {
     const char* expected;
   };
   const Case cases[] = {
-      {"DBE Setting", "MainAlias", "Vemmet"},        // blanks around key and value dropped
-      {"dbe SETTING", "mainalias", "Vemmet"},        // names ignore letter case
-      {"  DBE Setting ", " MainAlias ", "Vemmet"},   // and blanks around the asked names
-      {"DBE Setting", "MainUserName", "sa"},         // the first of duplicates wins
-      {"DBE Setting", "Quoted", "  two blanks  "},   // quotes dropped, blanks inside kept
-      {"DBE Setting", "HalfQuoted", "\"open"},       // one quote alone stays
+      {"DBE Setting", "MainAlias", "Vemmet"},       // blanks around key and value dropped
+      {"dbe SETTING", "mainalias", "Vemmet"},       // names ignore letter case
+      {"  DBE Setting ", " MainAlias ", "Vemmet"},  // and blanks around the asked names
+      {"DBE Setting", "MainUserName", "sa"},        // the first of duplicates wins
+      {"DBE Setting", "Quoted", "  two blanks  "},  // quotes dropped, blanks inside kept
+      {"DBE Setting", "HalfQuoted", "\"open"},      // one quote alone stays
       {"DBE Setting", "Empty", ""},
-      {"DBE Setting", "Equation", "a=b"},            // split at the first '='
+      {"DBE Setting", "Equation", "a=b"},  // split at the first '='
       {"DBE Setting", "Inline", "x ; not a comment"},
       {"DBE Setting", "成本", "单价"},
       {"DBE Setting", "Later", "from the repeated section"},
@@ -76,12 +78,9 @@ TEST(IniFile, ReadsValuesAsTheProfileReaderDoes) {
     EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected);
   }
   const Case missing[] = {
-      {"DBE Setting", "NoEquals", ""},
-      {"DBE Setting", "", ""},
-      {"DBE Setting", "orphan", ""},
-      {"DBE Setting", "; indented comment", ""},
-      {"Spaced Section", "MainAlias", ""},
-      {"No Such Section", "K", ""},
+      {"DBE Setting", "NoEquals", ""},     {"DBE Setting", "", ""},
+      {"DBE Setting", "orphan", ""},       {"DBE Setting", "; indented comment", ""},
+      {"Spaced Section", "MainAlias", ""}, {"No Such Section", "K", ""},
       {"Empty Section", "K", ""},
   };
   for (const Case& c : missing) {
@@ -124,8 +123,8 @@ TEST(IniFile, ReadsIntegersOrGivesTheDefault) {
       {"0xFFFFFFFF", -1},
       {"2147483647", 2147483647},
       {"-2147483648", -2147483647 - 1},
-      {"2147483648", -99},    // beyond 32 bits
-      {"0x100000000", -99},   // nine hex digits
+      {"2147483648", -99},   // beyond 32 bits
+      {"0x100000000", -99},  // nine hex digits
       {"0x", -99},
       {"0xG1", -99},
       {"$1F", -99},

@@ -12,6 +12,8 @@
 #include "platform/Utf16Text.h"
 #include "tests/platform/EmbeddedDbTest.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -322,7 +324,7 @@ TEST_F(TransactionTest, WorkBeforeAnInnerRollbackSurvivesIt) {
   conn_.Rollback();
   EXPECT_TRUE(conn_.InTransaction());
   EXPECT_EQ(Seen(), "1");
-  Insert(3);  // the outer transaction goes on
+  Insert(3);                 // the outer transaction goes on
   conn_.StartTransaction();  // a savepoint of the same level again
   Insert(4);
   conn_.Commit();
@@ -393,7 +395,7 @@ TEST_F(TransactionTest, ATransactionTheDatabaseRolledBackIsNotCommittedAsIfItHad
   EXPECT_THROW(conn_.StartTransaction(), EDatabaseError);
   EXPECT_THROW(conn_.Commit(), EDatabaseError);
   EXPECT_EQ(conn_.TransactionLevel(), 2);
-  conn_.Rollback();  // the inner level
+  conn_.Rollback();                              // the inner level
   EXPECT_THROW(conn_.Commit(), EDatabaseError);  // the outer one was lost as well
   conn_.Rollback();
   EXPECT_FALSE(conn_.InTransaction());

@@ -9,6 +9,8 @@
 #include "platform/OleDate.h"
 #include "tests/platform/EmbeddedDbTest.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -120,8 +122,8 @@ TEST_F(KvADOQueryTest, TypedSettersBindTheirTypes) {
       {"integer", [](TKvADOParameter& p) { p.SetInteger(42); }, VarType::Integer, "42"},
       {"int64", [](TKvADOParameter& p) { p.SetInteger(5000000000LL); }, VarType::Int64, "5000000000"},
       {"float", [](TKvADOParameter& p) { p.SetFloat(2.5); }, VarType::Double, "2.5"},
-      {"currency as float", [](TKvADOParameter& p) { p.SetValue(Variant::Currency(12.3456)); },
-       VarType::Double, "12.3456"},
+      {"currency as float", [](TKvADOParameter& p) { p.SetValue(Variant::Currency(12.3456)); }, VarType::Double,
+       "12.3456"},
       {"date as date-time", [&](TKvADOParameter& p) { p.SetDateTime(date); }, VarType::String,
        "2024-02-29 13:45:30.250"},
       {"null", [](TKvADOParameter& p) { p.SetNull(); }, VarType::Null, ""},

@@ -19,6 +19,8 @@
 #include "platform/SqliteBusyWait.h"
 #include "tests/platform/EmbeddedDbTest.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -192,8 +194,8 @@ TEST_F(LockWaitTest, ALongWaitIsHandedToTheNoticeAndClearedWhenItIsOver) {
     const char* what;
     int limitS;
     int holdMs;
-    bool gets;      // the statement gets the lock
-    bool noticed;   // the wait reaches the notice
+    bool gets;     // the statement gets the lock
+    bool noticed;  // the wait reaches the notice
   } cases[] = {
       {"a short wait", 10, 200, true, false},
       {"a long wait that gets the lock", 10, 1500, true, true},

@@ -19,6 +19,8 @@
 #include "platform/SqlDeclaredType.h"
 #include "platform/SqliteFunctions.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -76,8 +78,9 @@ void CheckTexts(const std::vector<TextCase>& cases) {
 // ---- statement forms ---------------------------------------------------------
 
 TEST(MsSqlConstructListTest, StatementForms) {
-  const char* const transaction = "refused: transaction control in statement text (the connection's own "
-                                  "StartTransaction/Commit/Rollback do that)";
+  const char* const transaction =
+      "refused: transaction control in statement text (the connection's own "
+      "StartTransaction/Commit/Rollback do that)";
   CheckTexts({
       {"UNION and UNION ALL", "SELECT A FROM T UNION ALL SELECT A FROM T UNION SELECT 'x'",
        "SELECT A FROM T UNION ALL SELECT A FROM T UNION SELECT 'x' COLLATE RTRIM AS \"'x'\""},
@@ -148,7 +151,8 @@ TEST(MsSqlConstructListTest, FunctionsOnTheListAndTheirCallForms) {
        "FROM T",
        "SELECT COALESCE(A, 'x', 'y'), NULLIF(A, 'x'), UPPER(A), LOWER(A), LTRIM(A), RTRIM(A), REPLACE(A, 'a', 'b') "
        "FROM T"},
-      {"SUBSTRING, LEFT, RIGHT, LEN, DATALENGTH stay calls", "SELECT SUBSTRING(A, 2, 3), left(A, 2), RIGHT(A, 2), "
+      {"SUBSTRING, LEFT, RIGHT, LEN, DATALENGTH stay calls",
+       "SELECT SUBSTRING(A, 2, 3), left(A, 2), RIGHT(A, 2), "
        "LEN(A), DATALENGTH(A) FROM T",
        "SELECT SUBSTRING(A, 2, 3), \"LEFT\"(A, 2), \"RIGHT\"(A, 2), LEN(A), DATALENGTH(A) FROM T"},
       {"ISNULL", "SELECT isnull(A, '') FROM T", "SELECT IFNULL(A, '') FROM T"},
@@ -194,7 +198,8 @@ TEST(MsSqlConstructListTest, FunctionsOnTheListAndTheirCallForms) {
 
 TEST(MsSqlConstructListTest, FunctionsOffTheListAreRefusedByName) {
   CheckTexts({
-      {"POWER", "SELECT POWER(2, -1)", "refused: POWER (not supported: the server's result keeps the type of its base)"},
+      {"POWER", "SELECT POWER(2, -1)",
+       "refused: POWER (not supported: the server's result keeps the type of its base)"},
       {"SUBSTR", "SELECT SUBSTR(A, 1, 2) FROM T", "refused: SUBSTR (SQLite's function; the server writes SUBSTRING)"},
       {"IFNULL", "SELECT IFNULL(A, '') FROM T", "refused: IFNULL (SQLite's function; the server writes ISNULL)"},
       {"LENGTH", "SELECT LENGTH(A) FROM T", "refused: LENGTH (SQLite's function"},
@@ -219,15 +224,19 @@ TEST(MsSqlConstructListTest, FunctionsOffTheListAreRefusedByName) {
       {"in a subquery", "SELECT A FROM T WHERE N IN (SELECT TOTAL(N) FROM T)", "refused: TOTAL"},
       {"in a DEFAULT", "CREATE TABLE X (A DATETIME DEFAULT (datetime('now')))", "refused: DATETIME (SQLite's"},
 
-      {"ROUND with one argument", "SELECT ROUND(N) FROM T", "refused: ROUND with 1 argument (the server's ROUND takes 2 or 3)"},
+      {"ROUND with one argument", "SELECT ROUND(N) FROM T",
+       "refused: ROUND with 1 argument (the server's ROUND takes 2 or 3)"},
       {"MIN of two values", "SELECT MIN(N, 1) FROM T", "refused: MIN with 2 arguments (the server's MIN takes 1)"},
       {"MAX of two values", "SELECT MAX(N, 1) FROM T", "refused: MAX with 2 arguments (the server's MAX takes 1)"},
-      {"RTRIM of characters", "SELECT RTRIM(A, 'x') FROM T", "refused: RTRIM with 2 arguments (the server's RTRIM takes 1)"},
+      {"RTRIM of characters", "SELECT RTRIM(A, 'x') FROM T",
+       "refused: RTRIM with 2 arguments (the server's RTRIM takes 1)"},
       {"LTRIM of characters", "SELECT LTRIM(A, 'x') FROM T", "refused: LTRIM with 2 arguments"},
-      {"CONCAT of one", "SELECT CONCAT(A) FROM T", "refused: CONCAT with 1 argument (the server's CONCAT takes 2 or more)"},
+      {"CONCAT of one", "SELECT CONCAT(A) FROM T",
+       "refused: CONCAT with 1 argument (the server's CONCAT takes 2 or more)"},
       {"SUBSTRING without a length", "SELECT SUBSTRING(A, 2) FROM T",
        "refused: SUBSTRING with 2 arguments (the server's SUBSTRING takes 3)"},
-      {"GETDATE with an argument", "SELECT GETDATE(1)", "refused: GETDATE with 1 argument (the server's GETDATE takes 0)"},
+      {"GETDATE with an argument", "SELECT GETDATE(1)",
+       "refused: GETDATE with 1 argument (the server's GETDATE takes 0)"},
       {"LOG with three", "SELECT LOG(N, 2, 3) FROM T", "refused: LOG with 3 arguments (the server's LOG takes 1 or 2)"},
       {"COUNT of two", "SELECT COUNT(A, N) FROM T", "refused: COUNT with 2 arguments"},
   });
@@ -248,7 +257,8 @@ TEST(MsSqlConstructListTest, Operators) {
       {"LIKE with ranges", "SELECT A FROM T WHERE A LIKE '[A-C]%' AND A LIKE '[^x]_'",
        "SELECT A FROM T WHERE A LIKE '[A-C]%' AND A LIKE '[^x]_'"},
 
-      {"||", "SELECT A || 'x' FROM T", "refused: operator || (SQLite's concatenation; texts are joined with + or CONCAT)"},
+      {"||", "SELECT A || 'x' FROM T",
+       "refused: operator || (SQLite's concatenation; texts are joined with + or CONCAT)"},
       {"&", "SELECT N & 1 FROM T", "refused: operator &"},
       {"|", "SELECT N | 1 FROM T", "refused: operator |"},
       {"^", "SELECT N ^ 1 FROM T", "refused: operator ^"},
@@ -414,9 +424,9 @@ TEST(MsSqlConstructListTest, ColumnTypesReadBackFromTheDatabase) {
     ASSERT_EQ(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     const char* declared = nullptr;
     const char* collation = nullptr;
-    ASSERT_EQ(sqlite3_table_column_metadata(db, "main", table.c_str(), "X", &declared, &collation, nullptr, nullptr,
-                                            nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_table_column_metadata(db, "main", table.c_str(), "X", &declared, &collation, nullptr, nullptr, nullptr),
+        SQLITE_OK);
     EXPECT_EQ(Describe(ReadDeclaredType(declared)), Describe(c.type)) << declared;
     EXPECT_EQ(std::string(collation), IsTextColumnType(c.type) ? "RTRIM" : "BINARY");
     // A whole number and a number written as text, as the column keeps them.
@@ -482,13 +492,13 @@ TEST(MsSqlConstructListTest, StoreTriggersNameTheTableAndColumns) {
       " FOR EACH ROW WHEN STORE_ROUND_NEEDED('#W', 'Q', NEW.Q, 16, 6, 'N', NEW.N, 0, -1, 'V 1', NEW.\"V 1\", 5, 2)"
       " BEGIN UPDATE \"#W\" SET Q = STORE_ROUND('#W', 'Q', Q, 16, 6), N = STORE_ROUND('#W', 'N', N, 0, -1),"
       " \"V 1\" = STORE_ROUND('#W', 'V 1', \"V 1\", 5, 2) WHERE rowid = NEW.rowid; END";
-  EXPECT_EQ(t.statements, (std::vector<std::string>{
-                              "CREATE TEMP TABLE \"#W\" (K CHAR(4) COLLATE RTRIM, Q REAL_NUMERIC(16,6), N INTEGER, "
-                              "\"V 1\" REAL_NUMERIC(5,2))",
-                              "CREATE TEMP TRIGGER \"#W__round_on_insert\" AFTER INSERT ON \"#W\"" + body,
-                              "CREATE TEMP TRIGGER \"#W__round_on_update\" AFTER UPDATE OF Q, N, \"V 1\" ON \"#W\"" +
-                                  body,
-                          }));
+  EXPECT_EQ(t.statements,
+            (std::vector<std::string>{
+                "CREATE TEMP TABLE \"#W\" (K CHAR(4) COLLATE RTRIM, Q REAL_NUMERIC(16,6), N INTEGER, "
+                "\"V 1\" REAL_NUMERIC(5,2))",
+                "CREATE TEMP TRIGGER \"#W__round_on_insert\" AFTER INSERT ON \"#W\"" + body,
+                "CREATE TEMP TRIGGER \"#W__round_on_update\" AFTER UPDATE OF Q, N, \"V 1\" ON \"#W\"" + body,
+            }));
 }
 
 // More number columns than one SQLite call takes arguments for: every one
@@ -583,7 +593,8 @@ TEST(MsSqlConstructListTest, CallFormsOnTheCompanyDatabase) {
   } cases[] = {
       {"SELECT CAST('abc' AS NUMERIC)", "error: Error converting data type varchar to numeric"},
       {"SELECT CAST('abc' AS NUMERIC(10, 2))", "error: Error converting data type varchar to numeric"},
-      {"SELECT CAST('abc' AS INT)", "error: Conversion failed when converting the varchar value 'abc' to data type int."},
+      {"SELECT CAST('abc' AS INT)",
+       "error: Conversion failed when converting the varchar value 'abc' to data type int."},
       {"SELECT CONVERT(int, 2147483648)", "error: Arithmetic overflow error converting expression to data type int"},
       {"SELECT CAST(123456 AS NUMERIC(5, 2))", "error: Arithmetic overflow error"},
       {"SELECT CAST('x' AS FLOAT)", "error: converting"},

@@ -18,6 +18,8 @@
 #include "schema/CompanySchema.h"
 #include "tests/platform/TranslatedDb.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -28,10 +30,10 @@ class TestCatalog : public SqlCatalog {
  public:
   TestCatalog() {
     using K = SqlColumnType::Kind;
-    tables_["INVLA"] = {{"LA001", {K::Char, 20}},    {"LA004", {K::Char, 8}},      {"LA005", {K::Numeric, 1, 0}},
-                        {"LA006", {K::Char, 4}},     {"LA007", {K::Char, 11}},     {"LA008", {K::Char, 4}},
-                        {"LA010", {K::VarChar, 255}}, {"LA011", {K::Numeric, 16, 6}}, {"LA012", {K::Numeric, 17, 8}},
-                        {"LA013", {K::Numeric, 16, 2}}, {"LA016", {K::Char, 20}},   {"LA022", {K::Char, 9}}};
+    tables_["INVLA"] = {{"LA001", {K::Char, 20}},       {"LA004", {K::Char, 8}},        {"LA005", {K::Numeric, 1, 0}},
+                        {"LA006", {K::Char, 4}},        {"LA007", {K::Char, 11}},       {"LA008", {K::Char, 4}},
+                        {"LA010", {K::VarChar, 255}},   {"LA011", {K::Numeric, 16, 6}}, {"LA012", {K::Numeric, 17, 8}},
+                        {"LA013", {K::Numeric, 16, 2}}, {"LA016", {K::Char, 20}},       {"LA022", {K::Char, 9}}};
     tables_["INVMB"] = {{"MB001", {K::Char, 20}}, {"MB002", {K::VarChar, 60}}, {"MB004", {K::Char, 6}}};
     tables_["#W"] = {{"K", {K::Char, 10}}, {"V", {K::Numeric, 16, 2}}};
     tables_["NARROW"] = {{"LA004", {K::Char, 6}}};
@@ -97,13 +99,16 @@ const RewriteCase kArithmetic[] = {
      "SELECT DEC_ADD(SUM(LA011), SUM(LA013)) AS X, DEC_ADD(COUNT(*), LEN(?1)) AS Y FROM INVLA"},
     {"ArithmeticAboveComparisonsAndNot",
      "SELECT LA001 FROM INVLA WHERE LA011 * 2 > LA013 + 1 AND NOT LA005 = -1 OR LA011 - 1 <= 0",
-     "SELECT LA001 FROM INVLA WHERE DEC_MUL(LA011, 2) > DEC_ADD(LA013, 1) AND NOT LA005 = -1 OR DEC_SUB(LA011, 1) <= 0"},
+     "SELECT LA001 FROM INVLA WHERE DEC_MUL(LA011, 2) > DEC_ADD(LA013, 1) AND NOT LA005 = -1 OR DEC_SUB(LA011, 1) <= "
+     "0"},
     {"ArithmeticInBetweenAndIn",
      "SELECT LA001 FROM INVLA WHERE LA011 BETWEEN LA012 - 1 AND LA012 + 1 OR LA005 * 1 IN (1, -1)",
-     "SELECT LA001 FROM INVLA WHERE LA011 BETWEEN DEC_SUB(LA012, 1) AND DEC_ADD(LA012, 1) OR DEC_MUL(LA005, 1) IN (1, -1)"},
+     "SELECT LA001 FROM INVLA WHERE LA011 BETWEEN DEC_SUB(LA012, 1) AND DEC_ADD(LA012, 1) OR DEC_MUL(LA005, 1) IN (1, "
+     "-1)"},
     {"InsideCase", "SELECT CASE WHEN LA011 = 0 THEN 0 ELSE LA013 / LA011 END AS UC FROM INVLA",
      "SELECT CASE WHEN LA011 = 0 THEN 0 ELSE DEC_DIV(LA013, LA011) END AS UC FROM INVLA"},
-    {"CaseAsAnOperand", "SELECT 1 + CASE WHEN LA011 > 0 THEN CASE WHEN LA005 = 1 THEN LA011 ELSE -LA011 END END * 2 AS X"
+    {"CaseAsAnOperand",
+     "SELECT 1 + CASE WHEN LA011 > 0 THEN CASE WHEN LA005 = 1 THEN LA011 ELSE -LA011 END END * 2 AS X"
      " FROM INVLA",
      "SELECT DEC_ADD(1, DEC_MUL(CASE WHEN LA011 > 0 THEN CASE WHEN LA005 = 1 THEN LA011 ELSE DEC_NEG(LA011) END END,"
      " 2)) AS X FROM INVLA"},
@@ -143,7 +148,8 @@ const RewriteCase kPadding[] = {
     {"FirstArgumentOfTextFunctions",
      "SELECT SUBSTRING(LA004, 1, 6) AS A, LEFT(LA001, 2) AS B, RIGHT(LA008, 1) AS C, DATALENGTH(LA004) AS D,"
      " LEN(LA004) AS E, SUBSTRING(:s, 1, LA005) AS F FROM INVLA",
-     "SELECT SUBSTRING(PADCHAR(LA004, 8), 1, 6) AS A, \"LEFT\"(PADCHAR(LA001, 20), 2) AS B, \"RIGHT\"(PADCHAR(LA008, 4), 1) AS C,"
+     "SELECT SUBSTRING(PADCHAR(LA004, 8), 1, 6) AS A, \"LEFT\"(PADCHAR(LA001, 20), 2) AS B, \"RIGHT\"(PADCHAR(LA008, "
+     "4), 1) AS C,"
      " DATALENGTH(PADCHAR(LA004, 8)) AS D, LEN(LA004) AS E, SUBSTRING(?1, 1, LA005) AS F FROM INVLA"},
     {"AliasesOfAJoin",
      "SELECT L.LA004 + M.MB001 AS K, LA008 + MB004 AS J FROM INVLA L INNER JOIN INVMB M ON M.MB001 = L.LA001",
@@ -242,14 +248,17 @@ const RewriteCase kTrailingBlanks[] = {
      " NOT IN (SELECT MB001 FROM INVMB)"},
     {"Between", "SELECT LA011 FROM INVLA WHERE :x BETWEEN LA001 AND LA016 AND LA001 BETWEEN :a AND :b",
      "SELECT LA011 FROM INVLA WHERE ?1 COLLATE RTRIM BETWEEN LA001 AND LA016 AND LA001 BETWEEN ?2 AND ?3"},
-    {"SimpleCase", "SELECT CASE LEFT(LA004, 4) WHEN '2026' THEN 1 ELSE 0 END AS Y, CASE LA005 WHEN 1 THEN 'in' END"
+    {"SimpleCase",
+     "SELECT CASE LEFT(LA004, 4) WHEN '2026' THEN 1 ELSE 0 END AS Y, CASE LA005 WHEN 1 THEN 'in' END"
      " AS Z FROM INVLA",
      "SELECT CASE \"LEFT\"(PADCHAR(LA004, 8), 4) COLLATE RTRIM WHEN '2026' THEN 1 ELSE 0 END AS Y, CASE LA005 WHEN 1"
      " THEN 'in' END AS Z FROM INVLA"},
     {"JoinCondition", "SELECT 1 FROM INVLA A INNER JOIN INVMB B ON ISNULL(B.MB004, '') = ISNULL(A.LA008, '')",
      "SELECT 1 FROM INVLA A INNER JOIN INVMB B ON IFNULL(B.MB004, '') COLLATE RTRIM = IFNULL(A.LA008, '')"},
-    {"GroupByAndOrdinal", "SELECT LEFT(LA004, 6) AS M, SUM(LA011) AS Q FROM INVLA GROUP BY LEFT(LA004, 6), LA001 ORDER BY 1",
-     "SELECT \"LEFT\"(PADCHAR(LA004, 8), 6) AS M, SUM(LA011) AS Q FROM INVLA GROUP BY \"LEFT\"(PADCHAR(LA004, 8), 6) COLLATE RTRIM,"
+    {"GroupByAndOrdinal",
+     "SELECT LEFT(LA004, 6) AS M, SUM(LA011) AS Q FROM INVLA GROUP BY LEFT(LA004, 6), LA001 ORDER BY 1",
+     "SELECT \"LEFT\"(PADCHAR(LA004, 8), 6) AS M, SUM(LA011) AS Q FROM INVLA GROUP BY \"LEFT\"(PADCHAR(LA004, 8), 6) "
+     "COLLATE RTRIM,"
      " LA001 ORDER BY 1"},
     {"OrderByExpressionKeepsDesc", "SELECT LA001 FROM INVLA ORDER BY LA001 + LA004 DESC, LA001, LA011 * 2",
      "SELECT LA001 FROM INVLA ORDER BY PLUS(PADCHAR(LA001, 20), PADCHAR(LA004, 8)) COLLATE RTRIM DESC, LA001,"
@@ -271,13 +280,15 @@ const RewriteCase kTrailingBlanks[] = {
      "SELECT MIN(LEFT(LA004, 6)) AS A, MAX(ISNULL(LA010, '')) AS B, MAX(LA001) AS C, MIN(LA011 * 2) AS D,"
      " MAX(DISTINCT :p) FROM INVLA",
      "SELECT MIN(\"LEFT\"(PADCHAR(LA004, 8), 6) COLLATE RTRIM) AS A, MAX(IFNULL(LA010, '') COLLATE RTRIM) AS B,"
-     " MAX(LA001) AS C, MIN(DEC_MUL(LA011, 2)) AS D, MAX(DISTINCT ?1 COLLATE RTRIM) AS \"MAX(DISTINCT ?1)\" FROM INVLA"},
+     " MAX(LA001) AS C, MIN(DEC_MUL(LA011, 2)) AS D, MAX(DISTINCT ?1 COLLATE RTRIM) AS \"MAX(DISTINCT ?1)\" FROM "
+     "INVLA"},
     {"UnionMembers",
      "SELECT LA001, ISNULL(LA010, '') AS V, LA011 * 2 AS Q FROM INVLA UNION SELECT MB001, MB002 + :x, 0 FROM INVMB",
      "SELECT LA001, IFNULL(LA010, '') COLLATE RTRIM AS V, DEC_MUL(LA011, 2) AS Q FROM INVLA UNION SELECT MB001,"
      " PLUS(MB002, ?1) COLLATE RTRIM AS \"MB002 + ?1\", 0 FROM INVMB"},
     {"UnionAfterUnionAll", "SELECT :a AS V UNION ALL SELECT :b UNION SELECT :c",
-     "SELECT ?1 COLLATE RTRIM AS V UNION ALL SELECT ?2 COLLATE RTRIM AS \"?2\" UNION SELECT ?3 COLLATE RTRIM AS \"?3\""},
+     "SELECT ?1 COLLATE RTRIM AS V UNION ALL SELECT ?2 COLLATE RTRIM AS \"?2\" UNION SELECT ?3 COLLATE RTRIM AS "
+     "\"?3\""},
     {"UnionAllKeepsEveryRow", "SELECT ISNULL(LA010, '') AS V FROM INVLA UNION ALL SELECT MB002 + :x FROM INVMB",
      "SELECT IFNULL(LA010, '') AS V FROM INVLA UNION ALL SELECT PLUS(MB002, ?1) AS \"MB002 + ?1\" FROM INVMB"},
     {"InSubquery",
@@ -305,8 +316,7 @@ TEST(ExprRewriteRefusalTest, NamesWhatItCannotTranslate) {
       {"SELECT LA011 FROM INVLA WHERE LA011 = 12345678901234567890", true,
        "numeric literal 12345678901234567890 has more digits than the embedded database keeps"},
       {"SELECT 1e999", true, "numeric literal 1e999 is outside the range of the embedded database's numbers"},
-      {"SELECT X.A + :x FROM NOPE X", true,
-       "the type of column X.A is not known: table NOPE is not in the database"},
+      {"SELECT X.A + :x FROM NOPE X", true, "the type of column X.A is not known: table NOPE is not in the database"},
       {"SELECT CONCAT(LA004, A) FROM INVLA, NOPE", true,
        "the type of column LA004 is not known: table NOPE is not in the database"},
       {"SELECT LA004 + :x FROM INVLA", false,
@@ -314,7 +324,8 @@ TEST(ExprRewriteRefusalTest, NamesWhatItCannotTranslate) {
       {"SELECT SUBSTRING(LA004, 1, 2) FROM INVLA", false,
        "the type of column LA004 is not known: no catalog of the database was given"},
       {"SELECT LA004 + :x FROM INVLA, NARROW", true, "ambiguous column LA004"},
-      {"SELECT (SELECT A FROM NOPE) + :x", true, "the type of column A is not known: table NOPE is not in the database"},
+      {"SELECT (SELECT A FROM NOPE) + :x", true,
+       "the type of column A is not known: table NOPE is not in the database"},
       {"SELECT CASE WHEN LA005 = 1 THEN 2 FROM INVLA", true, "CASE without END"},
   };
   for (const Case& c : cases) {
@@ -331,8 +342,7 @@ TEST(ExprRewriteRefusalTest, NamesWhatItCannotTranslate) {
 
 TEST(ExprRewriteRefusalTest, WhatNeedsNoTypeTranslatesWithoutACatalog) {
   const char* const texts[] = {
-      "SELECT LA011 * LA005 AS Q FROM INVLA",
-      "UPDATE INVLA SET LA011 = LA011 + 1 WHERE LA001 = :p",
+      "SELECT LA011 * LA005 AS Q FROM INVLA", "UPDATE INVLA SET LA011 = LA011 + 1 WHERE LA001 = :p",
       "SELECT CONCAT(:a, 'x', 1) AS K",
       "SELECT LA001 FROM INVLA A, NOPE B WHERE A.LA001 = B.X",  // no padding context
   };
@@ -343,9 +353,19 @@ TEST(ExprRewriteRefusalTest, WhatNeedsNoTypeTranslatesWithoutACatalog) {
 }
 
 TEST(ExprRewriteRefusalTest, LiteralsThatKeepTheirValuePass) {
-  const char* const literals[] = {"0.1",   "1234567890.123456", "23.57973322", "9007199254740993", "1e-3",
-                                  "1.10",  "000.0100",          ".5",          "2.5E-7",           "1e22",
-                                  "123456789012345678", "0.30000000000000004", "100000000000000000000"};
+  const char* const literals[] = {"0.1",
+                                  "1234567890.123456",
+                                  "23.57973322",
+                                  "9007199254740993",
+                                  "1e-3",
+                                  "1.10",
+                                  "000.0100",
+                                  ".5",
+                                  "2.5E-7",
+                                  "1e22",
+                                  "123456789012345678",
+                                  "0.30000000000000004",
+                                  "100000000000000000000"};
   for (const char* literal : literals) {
     SCOPED_TRACE(literal);
     const std::string sql = std::string("SELECT ") + literal;
@@ -369,12 +389,15 @@ class ExprCompanyDbTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    db_.Run("INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
-            " ('A', '20261201', 1, 'R1', 'K1', '9', 'x  ', 1.1, 'A')");
-    db_.Run("INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
-            " ('A', '20261201', -1, 'R1', 'K2', '0', 'x', 2.2, 'A1')");
-    db_.Run("INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
-            " ('B', '20261202', 1, 'R1', 'K3', '1', NULL, -3.3, NULL)");
+    db_.Run(
+        "INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
+        " ('A', '20261201', 1, 'R1', 'K1', '9', 'x  ', 1.1, 'A')");
+    db_.Run(
+        "INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
+        " ('A', '20261201', -1, 'R1', 'K2', '0', 'x', 2.2, 'A1')");
+    db_.Run(
+        "INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA010, LA011, LA022) VALUES"
+        " ('B', '20261202', 1, 'R1', 'K3', '1', NULL, -3.3, NULL)");
   }
 
   TranslatedDb db_{MakeDatabase()};
@@ -395,19 +418,18 @@ TEST_F(ExprCompanyDbTest, StatementsGiveTheServersRows) {
       {"products are exact", "SELECT CASE WHEN LA011 * 3 = 3.3 THEN 'Y' ELSE 'N' END FROM INVLA WHERE LA007 = 'K1'",
        "Y"},
       {"unary minus of a column", "SELECT -LA011, -LA011 * LA005 FROM INVLA WHERE LA007 = 'K3'", "3.3|3.3"},
-      {"an expression compared ignores trailing blanks",
-       "SELECT COUNT(*) FROM INVLA WHERE ISNULL(LA010, '') = 'x'", "2"},
+      {"an expression compared ignores trailing blanks", "SELECT COUNT(*) FROM INVLA WHERE ISNULL(LA010, '') = 'x'",
+       "2"},
       {"IN", "SELECT COUNT(*) FROM INVLA WHERE ISNULL(LA010, '') IN ('x', 'y')", "2"},
       {"BETWEEN", "SELECT COUNT(*) FROM INVLA WHERE ISNULL(LA010, '') BETWEEN 'x' AND 'x'", "2"},
       {"simple CASE", "SELECT CASE ISNULL(LA010, '') WHEN 'x' THEN 'Y' ELSE 'N' END FROM INVLA ORDER BY LA007",
        "Y;Y;N"},
       {"GROUP BY an expression",
        "SELECT COUNT(*) FROM (SELECT ISNULL(LA010, '') AS V FROM INVLA GROUP BY ISNULL(LA010, '')) T", "2"},
-      {"DISTINCT of an expression", "SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(LA010, '') AS V FROM INVLA) T",
-       "2"},
+      {"DISTINCT of an expression", "SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(LA010, '') AS V FROM INVLA) T", "2"},
       {"ORDER BY an expression", "SELECT LA007 FROM INVLA ORDER BY ISNULL(LA010, ''), LA007", "K3;K1;K2"},
-      {"ORDER BY the alias of an expression",
-       "SELECT LA007, ISNULL(LA010, '') AS V FROM INVLA ORDER BY V, LA007", "K3|;K1|x  ;K2|x"},
+      {"ORDER BY the alias of an expression", "SELECT LA007, ISNULL(LA010, '') AS V FROM INVLA ORDER BY V, LA007",
+       "K3|;K1|x  ;K2|x"},
       {"a derived table's CHAR column is padded",
        "SELECT D.K + '|' FROM (SELECT LA022 AS K FROM INVLA WHERE LA007 = 'K1') D", "A        |"},
       {"ISNULL of a null CHAR(9) is nine blanks", "SELECT ISNULL(LA022, '') + '|' FROM INVLA WHERE LA007 = 'K3'",
@@ -437,8 +459,7 @@ TEST_F(ExprCompanyDbTest, StatementsGiveTheServersRows) {
        " OR LA010 IN (SELECT ISNULL(LA010, '') + ' ' FROM INVLA WHERE LA007 = 'K2')",
        "2"},
       {"LEFT, RIGHT and DATALENGTH see the blanks",
-       "SELECT '[' + RIGHT(LA022, 3) + ']', DATALENGTH(LA008), LEN(LA008) FROM INVLA WHERE LA007 = 'K2'",
-       "[   ]|4|1"},
+       "SELECT '[' + RIGHT(LA022, 3) + ']', DATALENGTH(LA008), LEN(LA008) FROM INVLA WHERE LA007 = 'K2'", "[   ]|4|1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,8 @@
 #include "platform/DatabaseError.h"
 #include "tests/platform/TranslatedDb.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -63,8 +65,8 @@ TEST(MsSqlTranslatorTest, OwnerPrefixesAreDropped) {
       {".dbo.T", "", "SELECT COUNT(*) FROM .dbo.ITEM", nullptr, "3"},
       {"..T (empty owner)", "", "SELECT COUNT(*) FROM ..ITEM", nullptr, "3"},
       {"alias.column stays", "", "SELECT I.CODE FROM CO01..ITEM I WHERE I.N = 2", nullptr, "B2"},
-      {"prefixed table, qualified column", "", "SELECT CO01..ITEM.CODE FROM CO01..ITEM WHERE CO01..ITEM.N = 3",
-       nullptr, "C3"},
+      {"prefixed table, qualified column", "", "SELECT CO01..ITEM.CODE FROM CO01..ITEM WHERE CO01..ITEM.N = 3", nullptr,
+       "C3"},
       {"quoted owner", "", "SELECT COUNT(*) FROM [CO01]..[ITEM]", nullptr, "3"},
       {"in UPDATE and INSERT", "INSERT INTO CO01..REF (CODE, F) VALUES ('D4', 5)",
        "UPDATE CO01.dbo.REF SET F = 6 WHERE CODE = 'D4'", "SELECT F FROM REF WHERE CODE = 'D4'", "6"},
@@ -82,8 +84,8 @@ TEST(MsSqlTranslatorTest, TemporaryTables) {
        "SELECT name FROM sqlite_temp_master WHERE type = 'table'", nullptr, "##T"},
       {"dropped", "CREATE TABLE ##T (K CHAR(10)); CREATE TABLE ##U (K CHAR(10))", "DROP TABLE ##T",
        "SELECT name FROM sqlite_temp_master WHERE type = 'table'", "##U"},
-      {"with an owner prefix", "CREATE TABLE ##T (K CHAR(10)); INSERT INTO CO01..##T VALUES ('x')",
-       "SELECT K FROM ##T", nullptr, "x"},
+      {"with an owner prefix", "CREATE TABLE ##T (K CHAR(10)); INSERT INTO CO01..##T VALUES ('x')", "SELECT K FROM ##T",
+       nullptr, "x"},
   });
 }
 
@@ -99,8 +101,7 @@ TEST(MsSqlTranslatorTest, TopBecomesLimit) {
        "SELECT CODE, (SELECT TOP 1 F FROM REF R WHERE R.CODE >= I.CODE ORDER BY F DESC) FROM ITEM I WHERE N = 1",
        nullptr, "A1|4"},
       {"outer and inner TOP", "",
-       "SELECT TOP 1 CODE FROM ITEM WHERE N > (SELECT TOP 1 F FROM REF ORDER BY F) ORDER BY CODE DESC", nullptr,
-       "C3"},
+       "SELECT TOP 1 CODE FROM ITEM WHERE N > (SELECT TOP 1 F FROM REF ORDER BY F) ORDER BY CODE DESC", nullptr, "C3"},
       {"TOP over a UNION in a subquery", "",
        "SELECT TOP 2 K FROM (SELECT CODE AS K FROM ITEM UNION SELECT 'Z9') U ORDER BY K DESC", nullptr, "Z9;C3"},
       {"INSERT ... SELECT TOP", "CREATE TABLE #K (K CHAR(10))",
@@ -138,8 +139,8 @@ TEST(MsSqlTranslatorTest, SimpleRewrites) {
 TEST(MsSqlTranslatorTest, ConvertAndCast) {
   RunCases({
       {"convert(int) truncates toward zero", "", "SELECT convert(int, 2.7), CONVERT(INT, -2.7)", nullptr, "2|-2"},
-      {"convert(int) of an expression with commas", "",
-       "SELECT convert(int, ISNULL(NULL, SUBSTRING('x17', 2, 2)))", nullptr, "17"},
+      {"convert(int) of an expression with commas", "", "SELECT convert(int, ISNULL(NULL, SUBSTRING('x17', 2, 2)))",
+       nullptr, "17"},
       {"convert(int) of a column", "", "SELECT convert(int, QTY) FROM ITEM WHERE CODE = 'B2'", nullptr, "-2"},
       {"CAST NUMERIC(p,s) rounds half away from zero", "",
        "SELECT CAST(2.675 AS NUMERIC(10,2)), CAST(-2.675 AS DECIMAL(10, 2))", nullptr, "2.68|-2.68"},
@@ -147,8 +148,8 @@ TEST(MsSqlTranslatorTest, ConvertAndCast) {
        "3.0|-1.0"},
       {"CAST of a text to NUMERIC", "", "SELECT CAST('1.005' AS NUMERIC(16,2))", nullptr, "1.01"},
       {"CAST INT / INTEGER", "", "SELECT CAST(3.9 AS INT), CAST(-3.9 AS integer)", nullptr, "3|-3"},
-      {"CAST FLOAT: no integer division", "", "SELECT CAST(N AS FLOAT) / 2 FROM ITEM WHERE CODE = 'A1'",
-       nullptr, "0.5"},
+      {"CAST FLOAT: no integer division", "", "SELECT CAST(N AS FLOAT) / 2 FROM ITEM WHERE CODE = 'A1'", nullptr,
+       "0.5"},
       {"CAST VARCHAR(n) cuts to n, CHAR(n) pads", "", "SELECT CAST('abcdef' AS VARCHAR(3)), CAST(12 AS CHAR(10))",
        nullptr, "abc|12        "},
       {"CAST NVARCHAR", "", "SELECT CONCAT(CAST(N AS NVARCHAR), 'x') FROM ITEM WHERE CODE = 'C3'", nullptr, "3x"},
@@ -163,12 +164,9 @@ TEST(MsSqlTranslatorTest, AliasEqualsExpressionSelectItems) {
       {"after DISTINCT TOP", "", "SELECT DISTINCT TOP 1 K = CODE FROM ITEM ORDER BY CODE DESC", nullptr, "C3"},
       {"WHERE comparison untouched", "", "SELECT CODE FROM ITEM WHERE N = 2", nullptr, "B2"},
       {"CASE comparison untouched", "",
-       "SELECT X = CASE WHEN N = 2 THEN 'two' ELSE 'other' END FROM ITEM ORDER BY CODE", nullptr,
-       "other;two;other"},
-      {"comparison inside a subquery item", "", "SELECT V = (SELECT COUNT(*) FROM REF WHERE F = 2)", nullptr,
-       "1"},
-      {"in a subquery", "",
-       "SELECT CODE FROM ITEM WHERE N = (SELECT M = MAX(F) - 2 FROM REF)", nullptr, "B2"},
+       "SELECT X = CASE WHEN N = 2 THEN 'two' ELSE 'other' END FROM ITEM ORDER BY CODE", nullptr, "other;two;other"},
+      {"comparison inside a subquery item", "", "SELECT V = (SELECT COUNT(*) FROM REF WHERE F = 2)", nullptr, "1"},
+      {"in a subquery", "", "SELECT CODE FROM ITEM WHERE N = (SELECT M = MAX(F) - 2 FROM REF)", nullptr, "B2"},
       {"ON and SET untouched", "",
        "UPDATE I SET AMT = C.UC FROM ITEM I INNER JOIN COST C ON C.CODE = I.CODE WHERE C.TAG = 'Y'",
        "SELECT AMT FROM ITEM WHERE CODE = 'A1'", "1.25"},
@@ -212,14 +210,13 @@ TEST(MsSqlTranslatorTest, UpdateFrom) {
       {"target by alias, INNER JOIN, WHERE", "",
        "UPDATE I SET I.AMT = C.UC * 3 FROM ITEM I INNER JOIN COST C ON I.CODE = C.CODE WHERE C.TAG = 'Y'", all,
        "A1|3.75;B2|7.5;C3|0.0"},
-      {"target by name", "",
-       "UPDATE ITEM SET AMT = COST.UC FROM ITEM INNER JOIN COST ON ITEM.CODE = COST.CODE", all,
+      {"target by name", "", "UPDATE ITEM SET AMT = COST.UC FROM ITEM INNER JOIN COST ON ITEM.CODE = COST.CODE", all,
        "A1|1.25;B2|2.5;C3|0.0"},
       {"target the only table of the FROM", "", "UPDATE I SET AMT = AMT * 2 FROM ITEM I WHERE I.N >= 2", all,
        "A1|100.0;B2|15.0;C3|0.0"},
       {"target only, no WHERE", "", "UPDATE I SET AMT = N FROM ITEM AS I", all, "A1|1.0;B2|2.0;C3|3.0"},
-      {"comma join", "", "UPDATE I SET AMT = C.UC FROM ITEM AS I, COST C WHERE I.CODE = C.CODE AND C.TAG = 'y'",
-       all, "A1|100.0;B2|2.5;C3|0.0"},
+      {"comma join", "", "UPDATE I SET AMT = C.UC FROM ITEM AS I, COST C WHERE I.CODE = C.CODE AND C.TAG = 'y'", all,
+       "A1|100.0;B2|2.5;C3|0.0"},
       {"two joins, target second", "",
        "UPDATE A SET A.AMT = C.UC * R.F FROM COST C INNER JOIN ITEM A ON A.CODE = C.CODE "
        "JOIN REF R ON R.CODE = A.CODE WHERE R.F > 2",
@@ -234,8 +231,7 @@ TEST(MsSqlTranslatorTest, UpdateFrom) {
       {"target not in the FROM", "", "UPDATE ITEM SET ITEM.AMT = C.UC FROM COST C WHERE ITEM.CODE = C.CODE", all,
        "A1|1.25;B2|2.5;C3|0.0"},
       {"rounding on store through UPDATE ... FROM", "",
-       "UPDATE I SET AMT = C.UC / 3 FROM ITEM I INNER JOIN COST C ON I.CODE = C.CODE", all,
-       "A1|0.42;B2|0.83;C3|0.0"},
+       "UPDATE I SET AMT = C.UC / 3 FROM ITEM I INNER JOIN COST C ON I.CODE = C.CODE", all, "A1|0.42;B2|0.83;C3|0.0"},
       {"several SET items, one with a subquery", "",
        "UPDATE I SET I.AMT = C.UC, I.N = (SELECT MAX(F) FROM REF) FROM ITEM I, COST C WHERE I.CODE = C.CODE",
        "SELECT CODE, AMT, N FROM ITEM ORDER BY CODE", "A1|1.25|4;B2|2.5|4;C3|0.0|3"},
@@ -294,8 +290,9 @@ TEST(MsSqlTranslatorTest, UniqueIndexHoldsPerTable) {
 
 TEST(MsSqlTranslatorTest, NumericColumnsRoundOnStore) {
   TranslatedDb db;
-  db.Run("CREATE TABLE INVLB (LB001 CHAR(20), LB004 NUMERIC(16,2), LB003 NUMERIC(16,6), LB010 DECIMAL(17,8),"
-         " FLAG NUMERIC(3,0), NOTE VARCHAR(10))");
+  db.Run(
+      "CREATE TABLE INVLB (LB001 CHAR(20), LB004 NUMERIC(16,2), LB003 NUMERIC(16,6), LB010 DECIMAL(17,8),"
+      " FLAG NUMERIC(3,0), NOTE VARCHAR(10))");
   db.Run("INSERT INTO INVLB (LB001, LB004, LB003, LB010, FLAG) VALUES ('a', 10/3.0, 10/3.0, 10/3.0, 2.5)");
   EXPECT_EQ(db.Real("SELECT LB004 FROM INVLB WHERE LB001 = 'a'"), 3.33);
   EXPECT_EQ(db.Real("SELECT LB003 FROM INVLB WHERE LB001 = 'a'"), 3.333333);
@@ -356,13 +353,16 @@ TEST(MsSqlTranslatorTest, CharacterColumns) {
        "SELECT COUNT(*) FROM C WHERE A = 'a ' AND B = 'b  '", nullptr, "1"},
       {"DATETIME column keeps the text", "CREATE TABLE D (T DATETIME); INSERT INTO D VALUES ('2026-12-01 10:00:00')",
        "SELECT T FROM D", nullptr, "2026-12-01 10:00:00"},
-      {"integer and float columns", "CREATE TABLE D (I SMALLINT, B BIGINT, F FLOAT, R REAL);"
+      {"integer and float columns",
+       "CREATE TABLE D (I SMALLINT, B BIGINT, F FLOAT, R REAL);"
        "INSERT INTO D VALUES (7, 8, 1, 2)",
        "SELECT I / 2, B / 2, F / 2, R / 4 FROM D", nullptr, "3|4|0.5|0.5"},
-      {"DEFAULT values", "CREATE TABLE D (K CHAR(2), S CHAR(2) DEFAULT 'zz', V NUMERIC(5,2) DEFAULT -1.005,"
+      {"DEFAULT values",
+       "CREATE TABLE D (K CHAR(2), S CHAR(2) DEFAULT 'zz', V NUMERIC(5,2) DEFAULT -1.005,"
        " N INT DEFAULT (4), T DATETIME DEFAULT getdate()); INSERT INTO D (K) VALUES ('a')",
        "SELECT S, V, N, LEN(T) FROM D", nullptr, "zz|-1.01|4|23"},
-      {"CONSTRAINT name PRIMARY KEY", "CREATE TABLE P (A CHAR(2) NOT NULL, B INT NULL,"
+      {"CONSTRAINT name PRIMARY KEY",
+       "CREATE TABLE P (A CHAR(2) NOT NULL, B INT NULL,"
        " CONSTRAINT PK_P PRIMARY KEY CLUSTERED (A)); INSERT INTO P VALUES ('a', 1)",
        "INSERT INTO P VALUES ('b', 2)", "SELECT COUNT(*) FROM P", "2"},
   });
@@ -393,15 +393,13 @@ TEST(MsSqlTranslatorTest, RepeatedParameterBindsOnce) {
   db.Run(kItems);
   const TranslatedSql t = TranslateMsSql("SELECT CODE FROM ITEM WHERE N >= :Low AND N <= :high AND N <> :LOW");
   EXPECT_EQ(t.paramNames, (std::vector<std::string>{"Low", "high"}));
-  EXPECT_EQ(db.Run("SELECT CODE FROM ITEM WHERE N >= :Low AND N <= :high AND N <> :LOW ORDER BY CODE",
-                   {1LL, 3LL}),
+  EXPECT_EQ(db.Run("SELECT CODE FROM ITEM WHERE N >= :Low AND N <= :high AND N <> :LOW ORDER BY CODE", {1LL, 3LL}),
             "B2;C3");
 }
 
 TEST(MsSqlTranslatorTest, WhatIsNotAParameter) {
   TranslatedDb db;
-  const std::string text =
-      "SELECT '10:30:00', \"a:b\", [c:d], :x -- :y\n /* :z */ , CAST(:w AS INT), 1::int";
+  const std::string text = "SELECT '10:30:00', \"a:b\", [c:d], :x -- :y\n /* :z */ , CAST(:w AS INT), 1::int";
   const TranslatedSql t = TranslateMsSql("SELECT '10:30:00' AS T, :x, :w /* :z */ -- :y");
   EXPECT_EQ(t.paramNames, (std::vector<std::string>{"x", "w"}));
   EXPECT_EQ(db.Run("SELECT '10:30:00', :x, :w /* :z */ -- :y", {std::string("p"), 2LL}), "10:30:00|p|2");
@@ -526,16 +524,17 @@ TEST(MsSqlTranslatorTest, UnclosedTextIsAnErrorNamingTheStatement) {
 TEST(MsSqlTranslatorTest, CompanySchemaTextRuns) {
   // A table written as the company schema writes them, comments and all.
   TranslatedDb db;
-  db.Run("-- Ledger lines; one per movement.\n"
-         "CREATE TABLE INVLA (\n"
-         "  LA001       CHAR(20)      NOT NULL DEFAULT '',\n"
-         "  LA005       NUMERIC(1,0)  NOT NULL DEFAULT 1,\n"
-         "  LA011       NUMERIC(16,6) DEFAULT 0,  -- quantity\n"
-         "  LA013       NUMERIC(16,2) DEFAULT 0,\n"
-         "  PRIMARY KEY (LA001, LA005)\n"
-         ");\n"
-         "-- An item's lines.\n"
-         "CREATE NONCLUSTERED INDEX INVLA_K01 ON INVLA (LA001);\n");
+  db.Run(
+      "-- Ledger lines; one per movement.\n"
+      "CREATE TABLE INVLA (\n"
+      "  LA001       CHAR(20)      NOT NULL DEFAULT '',\n"
+      "  LA005       NUMERIC(1,0)  NOT NULL DEFAULT 1,\n"
+      "  LA011       NUMERIC(16,6) DEFAULT 0,  -- quantity\n"
+      "  LA013       NUMERIC(16,2) DEFAULT 0,\n"
+      "  PRIMARY KEY (LA001, LA005)\n"
+      ");\n"
+      "-- An item's lines.\n"
+      "CREATE NONCLUSTERED INDEX INVLA_K01 ON INVLA (LA001);\n");
   db.Run("INSERT INTO INVLA (LA001, LA011, LA013) VALUES ('I1', 1/3.0, 1/3.0)");
   EXPECT_EQ(db.Run("SELECT LA001, LA005, LA011, LA013 FROM INVLA"), "I1|1.0|0.333333|0.33");
 }

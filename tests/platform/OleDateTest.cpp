@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+using namespace mcost;
+
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
@@ -32,11 +34,10 @@ TEST(OleDate, KnownDayCounts) {
     int year, month, day;
     double oleDate;
   } cases[] = {
-      {1899, 12, 30, 0},      {1899, 12, 31, 1},     {1900, 1, 1, 2},
-      {1900, 2, 28, 60},      {1900, 3, 1, 61},  // 1900 has no 29 February
-      {1899, 12, 29, -1},     {1800, 1, 1, -36522},  {2000, 1, 1, 36526},
-      {2004, 2, 29, 38046},   {100, 1, 1, -657434},  {1, 1, 1, -693593},
-      {9999, 12, 31, 2958465},
+      {1899, 12, 30, 0},    {1899, 12, 31, 1},    {1900, 1, 1, 2},         {1900, 2, 28, 60},
+      {1900, 3, 1, 61},  // 1900 has no 29 February
+      {1899, 12, 29, -1},   {1800, 1, 1, -36522}, {2000, 1, 1, 36526},     {2004, 2, 29, 38046},
+      {100, 1, 1, -657434}, {1, 1, 1, -693593},   {9999, 12, 31, 2958465},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
@@ -51,11 +52,10 @@ TEST(OleDate, ValidDatesAndMonthLengths) {
     int year, month, day;
     bool valid;
   } cases[] = {
-      {1900, 2, 29, false}, {2000, 2, 29, true},  {2004, 2, 29, true},  {2100, 2, 29, false},
-      {2003, 2, 29, false}, {2003, 2, 28, true},  {2004, 4, 31, false}, {2004, 4, 30, true},
-      {2004, 12, 31, true}, {2004, 0, 1, false},  {2004, 13, 1, false}, {2004, 1, 0, false},
-      {2004, 1, 32, false}, {0, 1, 1, false},     {1, 1, 1, true},      {9999, 12, 31, true},
-      {10000, 1, 1, false}, {-4, 2, 29, false},
+      {1900, 2, 29, false}, {2000, 2, 29, true},  {2004, 2, 29, true},  {2100, 2, 29, false}, {2003, 2, 29, false},
+      {2003, 2, 28, true},  {2004, 4, 31, false}, {2004, 4, 30, true},  {2004, 12, 31, true}, {2004, 0, 1, false},
+      {2004, 13, 1, false}, {2004, 1, 0, false},  {2004, 1, 32, false}, {0, 1, 1, false},     {1, 1, 1, true},
+      {9999, 12, 31, true}, {10000, 1, 1, false}, {-4, 2, 29, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
@@ -102,15 +102,15 @@ TEST(OleDate, EveryDayRoundTripsOverLeapYearsAndMonthEnds) {
 }
 
 TEST(OleDate, TimesRoundTripToTheMillisecond) {
-  const DateParts days[] = {{1899, 12, 30}, {1899, 12, 29}, {1800, 3, 1}, {1900, 2, 28},
+  const DateParts days[] = {{1899, 12, 30}, {1899, 12, 29}, {1800, 3, 1},  {1900, 2, 28},
                             {2000, 2, 29},  {2004, 12, 31}, {9999, 12, 31}};
-  const int times[][4] = {{0, 0, 0, 1},     {0, 0, 0, 999},   {6, 0, 0, 0},  {12, 0, 0, 0},
-                          {13, 5, 9, 123},  {23, 59, 59, 0},  {23, 59, 59, 998}, {23, 59, 59, 999}};
+  const int times[][4] = {{0, 0, 0, 1},    {0, 0, 0, 999},  {6, 0, 0, 0},      {12, 0, 0, 0},
+                          {13, 5, 9, 123}, {23, 59, 59, 0}, {23, 59, 59, 998}, {23, 59, 59, 999}};
   for (const DateParts& d : days) {
     for (const auto& t : times) {
       const DateParts parts{d.year, d.month, d.day, t[0], t[1], t[2], t[3]};
-      SCOPED_TRACE(FormatOleDate("yyyy-mm-dd", EncodeDate(d.year, d.month, d.day)) + " " + std::to_string(t[0]) +
-                   ":" + std::to_string(t[1]) + ":" + std::to_string(t[2]) + "." + std::to_string(t[3]));
+      SCOPED_TRACE(FormatOleDate("yyyy-mm-dd", EncodeDate(d.year, d.month, d.day)) + " " + std::to_string(t[0]) + ":" +
+                   std::to_string(t[1]) + ":" + std::to_string(t[2]) + "." + std::to_string(t[3]));
       ExpectParts(DecodeDateTime(EncodeDateTime(parts)), parts);
     }
   }
@@ -150,8 +150,11 @@ TEST(OleDate, OutOfRangeValuesAndTimes) {
   EXPECT_TRUE(IsValidOleDate(-693593.99));
   EXPECT_FALSE(IsValidOleDate(2958466.0 - 0.1 / kMsPerDay));  // rounds past 9999-12-31
 
-  const DateParts badTimes[] = {{2004, 1, 1, 24, 0, 0, 0}, {2004, 1, 1, 0, 60, 0, 0}, {2004, 1, 1, 0, 0, 60, 0},
-                                {2004, 1, 1, 0, 0, 0, 1000}, {2004, 1, 1, -1, 0, 0, 0}};
+  const DateParts badTimes[] = {{2004, 1, 1, 24, 0, 0, 0},
+                                {2004, 1, 1, 0, 60, 0, 0},
+                                {2004, 1, 1, 0, 0, 60, 0},
+                                {2004, 1, 1, 0, 0, 0, 1000},
+                                {2004, 1, 1, -1, 0, 0, 0}};
   for (const DateParts& p : badTimes) EXPECT_THROW(EncodeDateTime(p), std::invalid_argument);
 }
 
@@ -179,10 +182,8 @@ TEST(OleDateFormat, Letters) {
 
 TEST(OleDateFormat, RunStampOfTheLastMillisecond) {
   // 23:59:59.999 must stay on its day, not round to the next one.
-  EXPECT_EQ(FormatOleDate("yyyymmddhhnnsszzz", EncodeDateTime({2004, 2, 29, 23, 59, 59, 999})),
-            "20040229235959999");
-  EXPECT_EQ(FormatOleDate("yyyymmddhhnnsszzz", EncodeDateTime({1899, 12, 29, 23, 59, 59, 999})),
-            "18991229235959999");
+  EXPECT_EQ(FormatOleDate("yyyymmddhhnnsszzz", EncodeDateTime({2004, 2, 29, 23, 59, 59, 999})), "20040229235959999");
+  EXPECT_EQ(FormatOleDate("yyyymmddhhnnsszzz", EncodeDateTime({1899, 12, 29, 23, 59, 59, 999})), "18991229235959999");
 }
 
 TEST(OleDateNow, IsTheLocalTimeWithMilliseconds) {
@@ -192,10 +193,10 @@ TEST(OleDateNow, IsTheLocalTimeWithMilliseconds) {
   std::tm lb{}, la{};
   localtime_r(&before, &lb);
   localtime_r(&after, &la);
-  const double lowest = EncodeDateTime({lb.tm_year + 1900, lb.tm_mon + 1, lb.tm_mday, lb.tm_hour, lb.tm_min,
-                                        lb.tm_sec > 59 ? 59 : lb.tm_sec, 0});
-  const double highest = EncodeDateTime({la.tm_year + 1900, la.tm_mon + 1, la.tm_mday, la.tm_hour, la.tm_min,
-                                         la.tm_sec > 59 ? 59 : la.tm_sec, 999});
+  const double lowest = EncodeDateTime(
+      {lb.tm_year + 1900, lb.tm_mon + 1, lb.tm_mday, lb.tm_hour, lb.tm_min, lb.tm_sec > 59 ? 59 : lb.tm_sec, 0});
+  const double highest = EncodeDateTime(
+      {la.tm_year + 1900, la.tm_mon + 1, la.tm_mday, la.tm_hour, la.tm_min, la.tm_sec > 59 ? 59 : la.tm_sec, 999});
   EXPECT_GE(now, lowest);
   EXPECT_LE(now, highest);
 

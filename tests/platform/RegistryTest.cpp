@@ -10,6 +10,8 @@
 #include "fixtures/ScopedEnvironment.h"
 #include "fixtures/ScopedRegistry.h"
 
+using namespace mcost;
+
 namespace {
 
 const char* const kProfileKey = "Software\\KVN\\Tressimer";
@@ -46,8 +48,8 @@ TEST(Registry, ReadsValuesOfAnOpenKey) {
       {"serverpath", true, "/srv/tressimer"},  // value names ignore case
       {"ClientPath", true, ""},
       {"Connection", true, "Provider=SQLOLEDB;Data Source=x"},  // split at the first '='
-      {"ProfileType", false, ""},              // comment lines are no values
-      {"GoAhead", false, ""},                  // a value of another key
+      {"ProfileType", false, ""},                               // comment lines are no values
+      {"GoAhead", false, ""},                                   // a value of another key
       {"Old", false, ""},
       {"Missing", false, ""},
   };
@@ -74,7 +76,7 @@ TEST(Registry, KeyPathsIgnoreCaseAndKeepTheirRoot) {
       {HKEY_LOCAL_MACHINE, "Software\\HVTX\\Ravelsby", true, ""},  // section written in lower case
       {HKEY_LOCAL_MACHINE, "Software\\KVN", true, ""},             // a key with keys below it
       {HKEY_LOCAL_MACHINE, "Software", true, ""},
-      {HKEY_LOCAL_MACHINE, "Software\\KVN\\Tress", false, ""},     // no prefix matches
+      {HKEY_LOCAL_MACHINE, "Software\\KVN\\Tress", false, ""},  // no prefix matches
       {HKEY_LOCAL_MACHINE, "Software\\KVN\\Tressimer\\Sub", false, ""},
       {HKEY_CURRENT_USER, "Software\\HVTX\\Ravelsby", false, ""},
       {HKEY_USERS, "Software\\KVN\\Tressimer", false, ""},
@@ -141,12 +143,12 @@ TEST(Registry, FileForms) {
     const char* why;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\r\nServerPath=/srv/成本\r\n",
-       "/srv/成本", "byte order mark, CRLF, UTF-8"},
+      {"\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\r\nServerPath=/srv/成本\r\n", "/srv/成本",
+       "byte order mark, CRLF, UTF-8"},
       {"[ HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer ]\nServerPath=/x\n", "/x", "blanks in brackets"},
       {"\t[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\t\n\tServerPath\t=\t/x\t\n", "/x", "tabs"},
-      {"[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=/first\nserverpath=/second\n",
-       "/second", "a later line wins"},
+      {"[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=/first\nserverpath=/second\n", "/second",
+       "a later line wins"},
       {"[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=/a\n[Other]\nX=1\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KVN\\TRESSIMER]\nClientPath=/c\n",
        "/a", "a key written twice"},
@@ -166,8 +168,9 @@ TEST(Registry, FileForms) {
       EXPECT_EQ(registry.ReadString("ServerPath"), c.expected);
     }
   }
-  ScopedRegistry twice("[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=/a\n"
-                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KVN\\TRESSIMER]\nClientPath=/c\n");
+  ScopedRegistry twice(
+      "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=/a\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KVN\\TRESSIMER]\nClientPath=/c\n");
   TRegistry registry(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(registry.OpenKeyReadOnly(kProfileKey));
   EXPECT_EQ(registry.ReadString("ClientPath"), "/c");
@@ -204,7 +207,8 @@ TEST(Registry, AKeyThatCannotBeOpenedNamesTheFileAndWhatIsWrong) {
       {"no file", "", [&](const ScopedRegistry& f) { fs::remove(f.File()); }, "does not exist"},
       {"an empty file", "", nullptr, "is empty: it holds no registry key"},
       {"comments only", "; nothing yet\n# still nothing\n", nullptr, "is empty"},
-      {"a folder", "", [&](const ScopedRegistry& f) { replaceFile(f, [](const fs::path& p) { fs::create_directory(p); }); },
+      {"a folder", "",
+       [&](const ScopedRegistry& f) { replaceFile(f, [](const fs::path& p) { fs::create_directory(p); }); },
        "is a folder, not a file"},
       {"unreadable (a link to itself)", "",
        [&](const ScopedRegistry& f) { replaceFile(f, [](const fs::path& p) { fs::create_symlink(p, p); }); },

@@ -19,22 +19,24 @@
 #include "platform/DatabaseError.h"
 #include "platform/KvADOQuery.h"
 
+using namespace mcost;
+
 namespace {
 
 struct ServerCase {
   const char* name;
-  const char* sql;      // MS SQL Server text, as the system writes it
-  const char* param;    // the value of :p, or nullptr
-  const char* answer;   // the server's answer: the first column of the first row
-                        // ("<none>" when no row); or, after "refused: ", a
-                        // part of the refusal, after "error: " a part of the error
+  const char* sql;     // MS SQL Server text, as the system writes it
+  const char* param;   // the value of :p, or nullptr
+  const char* answer;  // the server's answer: the first column of the first row
+                       // ("<none>" when no row); or, after "refused: ", a
+                       // part of the refusal, after "error: " a part of the error
 };
 
 const ServerCase kCases[] = {
     // Sums, differences and comparisons of decimals are exact.
     {"SumOfColumnIsExactlyZero", "SELECT SUM(LA011) FROM INVLA", nullptr, "0"},
-    {"HavingSumNotZeroDropsTheZeroGroup",
-     "SELECT LA006 FROM INVLA GROUP BY LA006 HAVING SUM(LA011)<>0", nullptr, "<none>"},
+    {"HavingSumNotZeroDropsTheZeroGroup", "SELECT LA006 FROM INVLA GROUP BY LA006 HAVING SUM(LA011)<>0", nullptr,
+     "<none>"},
     {"SumOfSignedQuantities", "SELECT SUM(LA011*LA005) FROM INVLA", nullptr, "0"},
     {"SumOfLiterals", "SELECT SUM(X) FROM (SELECT 1.1 AS X UNION ALL SELECT 2.2 UNION ALL SELECT -3.3) T", nullptr,
      "0"},
@@ -54,8 +56,8 @@ const ServerCase kCases[] = {
     {"KeyOfCharColumnsIsPadded",
      "SELECT ISNULL(LA004, '') + ISNULL(LA022, '') + ISNULL(LA008, '') FROM INVLA WHERE LA007 = 'K3'", nullptr,
      "20261202         1   "},
-    {"KeysSortWithTheirBlanks",
-     "SELECT LA007 FROM INVLA WHERE LA004 = '20261201' ORDER BY LA004 + LA022 + LA008", nullptr, "K1"},
+    {"KeysSortWithTheirBlanks", "SELECT LA007 FROM INVLA WHERE LA004 = '20261201' ORDER BY LA004 + LA022 + LA008",
+     nullptr, "K1"},
     {"ConcatOfCharColumns", "SELECT CONCAT(LA006, LA008) FROM INVLA WHERE LA007 = 'K1'", nullptr, "R1  9   "},
     {"SubstringPastTheValue", "SELECT '[' + SUBSTRING(LA022, 2, 3) + ']' FROM INVLA WHERE LA007 = 'K1'", nullptr,
      "[   ]"},
@@ -74,8 +76,8 @@ const ServerCase kCases[] = {
     {"SubstringAgainstLiteral", "SELECT COUNT(*) FROM INVLA WHERE SUBSTRING(LA016, 1, 5) = 'L1'", nullptr, "2"},
     {"GroupByAnExpression", "SELECT COUNT(*) FROM (SELECT UPPER(LA016) AS U FROM INVLA GROUP BY UPPER(LA016)) T",
      nullptr, "1"},
-    {"DistinctOfAnExpression", "SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(LA016, '') AS U FROM INVLA) T",
-     nullptr, "2"},
+    {"DistinctOfAnExpression", "SELECT COUNT(*) FROM (SELECT DISTINCT ISNULL(LA016, '') AS U FROM INVLA) T", nullptr,
+     "2"},
     {"CountDistinctOfAnExpression", "SELECT COUNT(DISTINCT ISNULL(LA016, '')) FROM INVLA", nullptr, "2"},
     {"UnionRemovesRowsEqualButForTrailingBlanks",
      "SELECT COUNT(*) FROM (SELECT ISNULL(LA016, '') AS U FROM INVLA UNION SELECT 'L1') T", nullptr, "2"},
@@ -121,8 +123,16 @@ class ServerAnswersTest : public ::testing::TestWithParam<ServerCase> {
  protected:
   static void Row(TestCompanyDb& db, const char* doc, const char* date, const Variant& la022, const char* seq,
                   const char* lot, double qty) {
-    db.Insert("INVLA", {{"LA001", "A"}, {"LA004", date}, {"LA005", 1}, {"LA006", "R1"}, {"LA007", doc},
-                        {"LA008", seq}, {"LA009", "W1"}, {"LA011", qty}, {"LA016", lot}, {"LA022", la022}});
+    db.Insert("INVLA", {{"LA001", "A"},
+                        {"LA004", date},
+                        {"LA005", 1},
+                        {"LA006", "R1"},
+                        {"LA007", doc},
+                        {"LA008", seq},
+                        {"LA009", "W1"},
+                        {"LA011", qty},
+                        {"LA016", lot},
+                        {"LA022", la022}});
   }
 
   void SetUp() override {
@@ -185,8 +195,8 @@ class ServerStoreTest : public ::testing::Test {
 
   std::string Stored(const std::string& column, const std::string& value) {
     db.Exec("DELETE FROM INVLA");
-    db.Exec("INSERT INTO INVLA (LA006, LA007, LA008, LA005, " + column + ") VALUES ('R1', 'S1', '0001', 1, " +
-            value + ")");
+    db.Exec("INSERT INTO INVLA (LA006, LA007, LA008, LA005, " + column + ") VALUES ('R1', 'S1', '0001', 1, " + value +
+            ")");
     return db.Scalar("SELECT CASE WHEN " + column + " = " + value + " THEN 'same' ELSE 'changed' END FROM INVLA")
                .AsString() +
            " " + db.Scalar("SELECT " + column + " FROM INVLA").AsString();
@@ -231,8 +241,10 @@ TEST(ServerTime, CurrentTimestampIsTheLocalTime) {
     const std::string local = db.Scalar("SELECT CAST(getdate() AS VARCHAR(13))").AsString();
     EXPECT_EQ(now, local);
   }
-  if (before) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (before)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

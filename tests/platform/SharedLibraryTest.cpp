@@ -10,6 +10,8 @@
 #include "fixtures/TestPaths.h"
 #include "platform/SharedLibrary.h"
 
+using namespace mcost;
+
 #ifndef MCOST_NOENTRY_PLUGIN_PATH
 #error "MCOST_NOENTRY_PLUGIN_PATH names the built test library NoEntryS.so"
 #endif

@@ -7,11 +7,12 @@
 
 #include "platform/DatabaseError.h"
 
+using namespace mcost;
+
 namespace {
 
 std::string Describe(const std::vector<SqlToken>& tokens) {
-  static const char* const kinds[] = {"space", "comment", "word", "quoted", "string",
-                                      "number", "param", "var", "sym"};
+  static const char* const kinds[] = {"space", "comment", "word", "quoted", "string", "number", "param", "var", "sym"};
   std::string out;
   for (const SqlToken& t : tokens) {
     if (t.kind == SqlTokenKind::Space) continue;

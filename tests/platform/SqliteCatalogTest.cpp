@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 using Kind = SqlColumnType::Kind;
@@ -34,17 +36,17 @@ class SqliteCatalogTest : public ::testing::Test {
 };
 
 TEST_F(SqliteCatalogTest, ColumnsHaveTheTypesTheirTablesDeclare) {
-  Exec("CREATE TABLE INVXX (C CHAR(8) COLLATE RTRIM, V VARCHAR(20) COLLATE RTRIM, M TEXT COLLATE RTRIM, "
-       "Q REAL_NUMERIC(16,6), A REAL_NUMERIC(16,2), I INTEGER, F REAL, D DATETIME_TEXT)");
+  Exec(
+      "CREATE TABLE INVXX (C CHAR(8) COLLATE RTRIM, V VARCHAR(20) COLLATE RTRIM, M TEXT COLLATE RTRIM, "
+      "Q REAL_NUMERIC(16,6), A REAL_NUMERIC(16,2), I INTEGER, F REAL, D DATETIME_TEXT)");
   const struct {
     const char* column;
     Kind kind;
     int length;
     int scale;
   } cases[] = {
-      {"C", Kind::Char, 8, 0},      {"V", Kind::VarChar, 20, 0},  {"M", Kind::VarChar, 0, 0},
-      {"Q", Kind::Numeric, 16, 6},  {"A", Kind::Numeric, 16, 2},  {"I", Kind::Integer, 0, 0},
-      {"F", Kind::Float, 0, 0},     {"D", Kind::DateTime, 0, 0},
+      {"C", Kind::Char, 8, 0},     {"V", Kind::VarChar, 20, 0}, {"M", Kind::VarChar, 0, 0}, {"Q", Kind::Numeric, 16, 6},
+      {"A", Kind::Numeric, 16, 2}, {"I", Kind::Integer, 0, 0},  {"F", Kind::Float, 0, 0},   {"D", Kind::DateTime, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);

@@ -10,6 +10,8 @@
 #include "platform/SqliteBackend.h"
 #include "tests/platform/EmbeddedDbTest.h"
 
+using namespace mcost;
+
 using ::testing::HasSubstr;
 
 namespace {

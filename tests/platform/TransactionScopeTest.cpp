@@ -10,6 +10,8 @@
 #include "platform/TransactionScope.h"
 #include "tests/platform/EmbeddedDbTest.h"
 
+using namespace mcost;
+
 namespace {
 
 // Records what a scope tells its report, as "rolled back from 2",
@@ -224,8 +226,9 @@ TEST_F(TransactionScopeTest, AFailedCommitRollsTheLevelBackAndPassesOn) {
   // commit then refuses.
   {
     RawSqlite raw(path_);
-    raw.Exec("CREATE TRIGGER T_ABORT BEFORE INSERT ON ROWLOG WHEN NEW.CODE = 'BOOM' "
-             "BEGIN SELECT RAISE(ROLLBACK, 'boom'); END");
+    raw.Exec(
+        "CREATE TRIGGER T_ABORT BEFORE INSERT ON ROWLOG WHEN NEW.CODE = 'BOOM' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'boom'); END");
   }
   RecordingReport report;
   {

@@ -16,6 +16,8 @@
 #include "platform/SqliteCatalog.h"
 #include "platform/SqliteFunctions.h"
 
+using namespace mcost;
+
 using SqlValue = std::variant<std::nullptr_t, long long, double, std::string>;
 
 class TranslatedDb {
@@ -109,10 +111,14 @@ class TranslatedDb {
       const std::size_t n = std::strtoul(name + 1, nullptr, 10);
       if (n == 0 || n > params.size()) throw std::runtime_error(std::string("no value for ") + name);
       const SqlValue& v = params[n - 1];
-      if (std::holds_alternative<long long>(v)) sqlite3_bind_int64(stmt, i, std::get<long long>(v));
-      else if (std::holds_alternative<double>(v)) sqlite3_bind_double(stmt, i, std::get<double>(v));
-      else if (std::holds_alternative<std::string>(v)) sqlite3_bind_text(stmt, i, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
-      else sqlite3_bind_null(stmt, i);
+      if (std::holds_alternative<long long>(v))
+        sqlite3_bind_int64(stmt, i, std::get<long long>(v));
+      else if (std::holds_alternative<double>(v))
+        sqlite3_bind_double(stmt, i, std::get<double>(v));
+      else if (std::holds_alternative<std::string>(v))
+        sqlite3_bind_text(stmt, i, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+      else
+        sqlite3_bind_null(stmt, i);
     }
   }
 };

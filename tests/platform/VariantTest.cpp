@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/OleDate.h"
+
+using namespace mcost;
 
 namespace {
 
@@ -285,9 +287,7 @@ TEST(VariantText, Table) {
   }
 }
 
-TEST(VariantText, DateOutsideTheCalendarRaises) {
-  EXPECT_THROW(Variant::Date(1e20).AsString(), EVariantError);
-}
+TEST(VariantText, DateOutsideTheCalendarRaises) { EXPECT_THROW(Variant::Date(1e20).AsString(), EVariantError); }
 
 // Every digit position of the text form, plain and exponent, reads back to
 // the value rounded to 15 significant digits.
@@ -313,13 +313,35 @@ TEST(VariantText, ParseNumberAcceptsOnlyDecimalTexts) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"12", 12},           {" 12 ", 12},         {"\t-1.25e+2 ", -125}, {"+1.5", 1.5},   {"-.5", -0.5},
-      {"5.", 5},            {"1E-3", 0.001},      {"007", 7},            {"1e-400", 0},   {"0", 0},
-      {"", std::nullopt},   {" ", std::nullopt},  {".", std::nullopt},   {"-", std::nullopt},
-      {"e5", std::nullopt}, {"1e", std::nullopt}, {"1e+", std::nullopt}, {"abc", std::nullopt},
-      {"12abc", std::nullopt}, {"1,5", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"- 5", std::nullopt}, {"1 2", std::nullopt}, {"++1", std::nullopt},
-      {"1.2.3", std::nullopt}, {"1e400", std::nullopt}, {"1d5", std::nullopt},
+      {"12", 12},
+      {" 12 ", 12},
+      {"\t-1.25e+2 ", -125},
+      {"+1.5", 1.5},
+      {"-.5", -0.5},
+      {"5.", 5},
+      {"1E-3", 0.001},
+      {"007", 7},
+      {"1e-400", 0},
+      {"0", 0},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"e5", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1,5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"- 5", std::nullopt},
+      {"1 2", std::nullopt},
+      {"++1", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1e400", std::nullopt},
+      {"1d5", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "'");

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+using namespace mcost;
+
 namespace {
 
 // Plug-in wide counters: the data modules made and the TSTLOG rows written.

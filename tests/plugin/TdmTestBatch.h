@@ -26,6 +26,8 @@
 
 #include "framework/TdmBatch.h"
 
+using namespace mcost;
+
 class TdmTestBatch : public TdmBatch {
  public:
   explicit TdmTestBatch(TComponent* owner = nullptr);

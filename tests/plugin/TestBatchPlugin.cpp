@@ -2,6 +2,8 @@
 #include "framework/SvrController.h"
 #include "tests/plugin/TdmTestBatch.h"
 
+using namespace mcost;
+
 namespace {
 
 [[maybe_unused]] const bool batchClassSet = (dmBatchClass = &NewTestBatch, true);

@@ -11,9 +11,11 @@
 
 #include "CompanyDbProcess.h"
 #include "ScratchDir.h"
+#include "fixtures/TestPaths.h"
 #include "platform/CompanyFileStamp.h"
 #include "schema/CompanySchema.h"
-#include "fixtures/TestPaths.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 

@@ -13,6 +13,8 @@
 #include "platform/KvADOQuery.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace {

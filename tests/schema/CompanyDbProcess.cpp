@@ -1,6 +1,5 @@
 #include "CompanyDbProcess.h"
 
-
 #include <filesystem>
 
 std::string CompanyDbProgram() {

@@ -12,6 +12,8 @@
 #include "platform/KvADOQuery.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -12,6 +12,8 @@
 #include "platform/KvADOQuery.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,10 +102,10 @@ TEST_F(CompanyDbSqlTest, StatementsFromStandardInputRunOnePerLineAndGoOnAfterAFa
 // Statements run under the tables' rules: a number is stored rounded to its
 // column's scale.
 TEST_F(CompanyDbSqlTest, ChangesFollowTheTablesRules) {
-  const CompanyDbRun run = RunCompanyDbWithInput(
-      {"sql", path_},
-      "INSERT INTO INVMB (MB001, MB064, MB065) VALUES ('A01', 1.23456789, 10.125)\n"
-      "SELECT MB064, MB065 FROM INVMB\n");
+  const CompanyDbRun run =
+      RunCompanyDbWithInput({"sql", path_},
+                            "INSERT INTO INVMB (MB001, MB064, MB065) VALUES ('A01', 1.23456789, 10.125)\n"
+                            "SELECT MB064, MB065 FROM INVMB\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "1.234568  10.13\n")) << run.out;
 }

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "fixtures/TestCompanyDb.h"
 #include "ScratchDir.h"
+#include "fixtures/TestCompanyDb.h"
+#include "fixtures/TestPaths.h"
 #include "platform/DatabaseError.h"
 #include "platform/KvADOConnection.h"
 #include "schema/CompanySchema.h"
-#include "fixtures/TestPaths.h"
+
+using namespace mcost;
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,8 @@
 #include "fixtures/TestCompanyDb.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 namespace {
 
 class DemoDataTest : public ::testing::Test {
@@ -134,11 +136,12 @@ TEST_F(DemoDataTest, BalancesPlusLinesGiveTheNextBalances) {
                       " (SELECT 1 FROM INVMC WHERE MC001 = LA001 AND MC002 = LA009)"),
             "");
   // Item totals are over the costed warehouses only.
-  EXPECT_EQ(Offenders("SELECT MB001 FROM INVMB WHERE ABS(MB064 - ISNULL((SELECT SUM(MC007) FROM INVMC"
-                      " JOIN CMSMC ON CMSMC.MC001 = INVMC.MC002 WHERE INVMC.MC001 = MB001 AND CMSMC.MC004 = '1'), 0)) > 1e-9"
-                      " OR ABS(MB065 - ISNULL((SELECT SUM(MC008) FROM INVMC JOIN CMSMC ON CMSMC.MC001 = INVMC.MC002"
-                      " WHERE INVMC.MC001 = MB001 AND CMSMC.MC004 = '1'), 0)) > 0.001"),
-            "");
+  EXPECT_EQ(
+      Offenders("SELECT MB001 FROM INVMB WHERE ABS(MB064 - ISNULL((SELECT SUM(MC007) FROM INVMC"
+                " JOIN CMSMC ON CMSMC.MC001 = INVMC.MC002 WHERE INVMC.MC001 = MB001 AND CMSMC.MC004 = '1'), 0)) > 1e-9"
+                " OR ABS(MB065 - ISNULL((SELECT SUM(MC008) FROM INVMC JOIN CMSMC ON CMSMC.MC001 = INVMC.MC002"
+                " WHERE INVMC.MC001 = MB001 AND CMSMC.MC004 = '1'), 0)) > 0.001"),
+      "");
 }
 
 TEST_F(DemoDataTest, OpeningsOf202612MatchTheCostedWarehousesBalances) {

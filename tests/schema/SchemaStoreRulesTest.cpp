@@ -8,6 +8,8 @@
 #include "fixtures/TestCompanyDb.h"
 #include "platform/DatabaseError.h"
 
+using namespace mcost;
+
 namespace {
 
 struct RoundCase {
@@ -18,15 +20,15 @@ struct RoundCase {
 
 TEST(SchemaStoreRulesTest, NumbersRoundOnStoreToTheirColumnsScale) {
   const RoundCase cases[] = {
-      {"LA013", 10 / 3.0, 3.33},          // amount: 2 decimals
-      {"LA017", 2.675, 2.68},             // half away from zero on the decimal value
+      {"LA013", 10 / 3.0, 3.33},  // amount: 2 decimals
+      {"LA017", 2.675, 2.68},     // half away from zero on the decimal value
       {"LA018", -2.675, -2.68},
-      {"LA019", 0.125, 0.13},             // exactly half: away from zero, not to even
-      {"LA012", 10 / 3.0, 3.33333333},    // unit cost: 8 decimals
+      {"LA019", 0.125, 0.13},           // exactly half: away from zero, not to even
+      {"LA012", 10 / 3.0, 3.33333333},  // unit cost: 8 decimals
       {"LA012", 1.000000005, 1.00000001},
-      {"LA011", 10 / 3.0, 3.333333},      // quantity: 6 decimals
+      {"LA011", 10 / 3.0, 3.333333},  // quantity: 6 decimals
       {"LA011", -0.0000005, -0.000001},
-      {"LA005", -1.4, -1},                // direction: whole numbers
+      {"LA005", -1.4, -1},  // direction: whole numbers
   };
   TestCompanyDb db("round-on-store");
   int line = 0;
@@ -63,13 +65,8 @@ TEST(SchemaStoreRulesTest, CodesIgnoreTrailingBlanksButNotLetterCase) {
     const char* condition;
     int rows;
   } cases[] = {
-      {"MB001 = 'A01'", 1},
-      {"MB001 = 'A01   '", 1},
-      {"'A01  ' = MB001", 1},
-      {"MB001 = 'a01'", 0},
-      {"MB019 = 'Y'", 1},
-      {"MB019 = 'y'", 0},
-      {"MB001 = ' A01'", 0},  // leading blanks count
+      {"MB001 = 'A01'", 1}, {"MB001 = 'A01   '", 1}, {"'A01  ' = MB001", 1}, {"MB001 = 'a01'", 0},
+      {"MB019 = 'Y'", 1},   {"MB019 = 'y'", 0},      {"MB001 = ' A01'", 0},  // leading blanks count
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
@@ -101,8 +98,7 @@ TEST(SchemaStoreRulesTest, KeysRefuseASecondRowWithTheSameKey) {
       std::string columns, values;
       for (const auto& [column, value] : row) {
         columns += (columns.empty() ? "" : ", ") + column;
-        values += (values.empty() ? "" : ", ") +
-                  (value.IsString() ? "'" + value.AsString() + "'" : value.AsString());
+        values += (values.empty() ? "" : ", ") + (value.IsString() ? "'" + value.AsString() + "'" : value.AsString());
       }
       db.Exec(std::string("INSERT INTO ") + c.table + " (" + columns + ") VALUES (" + values + ")");
     };
@@ -115,7 +111,8 @@ TEST(SchemaStoreRulesTest, KeysRefuseASecondRowWithTheSameKey) {
     for (std::size_t part = 0; part < c.key.size(); ++part) {
       SCOPED_TRACE(c.key[part].first);
       auto other = c.key;
-      other[part].second = other[part].second.IsString() ? Variant(other[part].second.AsString() + "X") : Variant(1 - other[part].second.AsInteger() * 2);
+      other[part].second = other[part].second.IsString() ? Variant(other[part].second.AsString() + "X")
+                                                         : Variant(1 - other[part].second.AsInteger() * 2);
       EXPECT_NO_THROW(insert(other));
     }
   }

@@ -15,6 +15,8 @@
 #include "platform/AsciiText.h"
 #include "platform/SqlDeclaredType.h"
 
+using namespace mcost;
+
 namespace {
 
 // "LA017..LA020" stands for LA017, LA018, LA019, LA020.
@@ -96,7 +98,7 @@ struct ColumnInfo {
   std::string type;       // as declared, upper case
   std::string collation;  // upper case
   bool hasDefault = false;
-  int keyPosition = 0;    // 1.. within the primary key, 0 outside it
+  int keyPosition = 0;  // 1.. within the primary key, 0 outside it
 };
 
 // Reads the database file with the engine's own catalogue.
@@ -318,7 +320,8 @@ TEST_F(SchemaTablesTest, TheCostingsLookupsUseAnIndex) {
     const char* lookup;
     const char* sql;
   } cases[] = {
-      {"an item's lines of a month", "SELECT * FROM INVLA WHERE LA001 = 'A' AND LA004 > '20261200' AND LA004 < '20261232'"},
+      {"an item's lines of a month",
+       "SELECT * FROM INVLA WHERE LA001 = 'A' AND LA004 > '20261200' AND LA004 < '20261232'"},
       {"the lines of a month", "SELECT * FROM INVLA WHERE LA004 > '20261200' AND LA004 < '20261232'"},
       {"the latest ledger date", "SELECT LA004 FROM INVLA ORDER BY LA004 DESC LIMIT 1"},
       {"a document's ledger lines", "SELECT * FROM INVLA WHERE LA006 = 'A' AND LA007 = 'B' AND LA008 = 'C'"},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace mcost;
+
 namespace {
 
 struct SplitCase {
@@ -17,11 +19,16 @@ struct SplitCase {
 
 TEST(SqlScriptTest, SplitsAtSemicolonsOutsideLiteralsIdentifiersAndComments) {
   const SplitCase cases[] = {
-      {"two statements", "CREATE TABLE A (X INT);\nCREATE TABLE B (Y INT);", {"CREATE TABLE A (X INT)", "CREATE TABLE B (Y INT)"}, {1, 2}},
+      {"two statements",
+       "CREATE TABLE A (X INT);\nCREATE TABLE B (Y INT);",
+       {"CREATE TABLE A (X INT)", "CREATE TABLE B (Y INT)"},
+       {1, 2}},
       {"last without ';'", "SELECT 1;\n\n  SELECT 2", {"SELECT 1", "SELECT 2"}, {1, 3}},
       {"';' in a literal", "INSERT INTO T VALUES ('a;b');", {"INSERT INTO T VALUES ('a;b')"}, {1}},
-      {"doubled quote in a literal", "INSERT INTO T VALUES ('O''Brien;');SELECT 2",
-       {"INSERT INTO T VALUES ('O''Brien;')", "SELECT 2"}, {1, 1}},
+      {"doubled quote in a literal",
+       "INSERT INTO T VALUES ('O''Brien;');SELECT 2",
+       {"INSERT INTO T VALUES ('O''Brien;')", "SELECT 2"},
+       {1, 1}},
       {"';' and quote in a line comment", "-- it's a comment; not a statement\nSELECT 1;", {"SELECT 1"}, {2}},
       {"line comment after a statement", "SELECT 1; -- done; really\nSELECT 2;", {"SELECT 1", "SELECT 2"}, {1, 2}},
       {"nested block comment", "SELECT /* a /* b; */ c; */ 1;", {"SELECT   1"}, {1}},

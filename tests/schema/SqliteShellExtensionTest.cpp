@@ -13,6 +13,8 @@
 #include "platform/KvADOQuery.h"
 #include "schema/CompanySchema.h"
 
+using namespace mcost;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,8 +77,7 @@ TEST_F(SqliteShellExtensionTest, ChangingANumberColumnNeedsTheExtension) {
 }
 
 TEST_F(SqliteShellExtensionTest, ABadValueIsRefusedInTheShellToo) {
-  const ProgramRun run =
-      RunProgram(kShell, {path_, ".load " + ExtensionPath(), "UPDATE INVLA SET LA013 = 'abc';"});
+  const ProgramRun run = RunProgram(kShell, {path_, ".load " + ExtensionPath(), "UPDATE INVLA SET LA013 = 'abc';"});
   EXPECT_NE(run.exitCode, 0);
   EXPECT_TRUE(Contains(run.err, "INVLA.LA013")) << run.err;
   EXPECT_EQ(Numbers(), "5 2 10");

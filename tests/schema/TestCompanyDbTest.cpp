@@ -7,6 +7,8 @@
 
 #include "fixtures/TestCompanyDb.h"
 
+using namespace mcost;
+
 namespace {
 
 TEST(TestCompanyDbTest, ColumnsNotNamedTakeTheirDefaults) {
@@ -32,8 +34,11 @@ TEST(TestCompanyDbTest, ColumnsNotNamedTakeTheirDefaults) {
 
 TEST(TestCompanyDbTest, ValuesAreBoundNotSpliced) {
   TestCompanyDb db;
-  db.Insert("INVLA", {{"LA006", "A110"}, {"LA007", "R1"}, {"LA008", "0001"},
-                      {"LA010", "O'Brien'); DELETE FROM INVLA; --"}, {"LA016", Variant::Null()}});
+  db.Insert("INVLA", {{"LA006", "A110"},
+                      {"LA007", "R1"},
+                      {"LA008", "0001"},
+                      {"LA010", "O'Brien'); DELETE FROM INVLA; --"},
+                      {"LA016", Variant::Null()}});
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM INVLA").AsInteger(), 1);
   EXPECT_EQ(db.Scalar("SELECT LA010 FROM INVLA").AsString(), "O'Brien'); DELETE FROM INVLA; --");
   EXPECT_TRUE(db.Scalar("SELECT LA016 FROM INVLA").IsNull());

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+using namespace mcost;
+
 namespace {
 
 TEST(TextTableTest, DisplayWidthCountsWideCharactersTwice) {
@@ -15,10 +17,10 @@ TEST(TextTableTest, DisplayWidthCountsWideCharactersTwice) {
       {"A01", 3},
       {"钢板", 4},
       {"A01钢板", 7},
-      {"，", 2},               // full-width comma
-      {"e\xCC\x81", 1},        // e with a combining acute accent
-      {"caf\xC3\xA9", 4},      // precomposed é
-      {"\xE4\xB8", 2},         // a broken sequence counts byte by byte
+      {"，", 2},           // full-width comma
+      {"e\xCC\x81", 1},    // e with a combining acute accent
+      {"caf\xC3\xA9", 4},  // precomposed é
+      {"\xE4\xB8", 2},     // a broken sequence counts byte by byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -11,6 +11,8 @@
 #include "platform/SystemInfo.h"
 #include "tests/ui/UiTestFiles.h"
 
+using namespace mcost;
+
 class ClientInstallation {
  public:
   // UI code page "936": the language folder is MultiLanguage/CHS/.

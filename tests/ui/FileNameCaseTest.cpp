@@ -8,6 +8,8 @@
 #include "fixtures/TestPaths.h"
 #include "tests/ui/UiTestFiles.h"
 
+using namespace mcost;
+
 namespace {
 
 class FileNameCaseTest : public testing::Test {
@@ -47,9 +49,11 @@ TEST_F(FileNameCaseTest, EachPartIsFoundIgnoringCase) {
 }
 
 TEST_F(FileNameCaseTest, FileOfAPathOrOfTheCurrentDirectory) {
-  EXPECT_EQ(ResolveFileIgnoringCase(base_ + "MultiLanguage/CHT/TDMBATCH.lng"), base_ + "MultiLanguage/CHT/TdmBatch.Lng");
+  EXPECT_EQ(ResolveFileIgnoringCase(base_ + "MultiLanguage/CHT/TDMBATCH.lng"),
+            base_ + "MultiLanguage/CHT/TdmBatch.Lng");
   // Only the last part of a file path is looked up.
-  EXPECT_EQ(ResolveFileIgnoringCase(base_ + "multilanguage/CHT/TdmBatch.Lng"), base_ + "multilanguage/CHT/TdmBatch.Lng");
+  EXPECT_EQ(ResolveFileIgnoringCase(base_ + "multilanguage/CHT/TdmBatch.Lng"),
+            base_ + "multilanguage/CHT/TdmBatch.Lng");
   EXPECT_EQ(ResolveFileIgnoringCase(base_ + "MultiLanguage/CHT/Other.Lng"), base_ + "MultiLanguage/CHT/Other.Lng");
 
   const ScopedCurrentDir cwd(base_ + "MultiLanguage/CHT");

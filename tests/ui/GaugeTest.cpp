@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+using namespace mcost;
+
 namespace {
 
 TEST(GaugeTest, StartsAtZeroOfZeroToHundred) {

@@ -8,6 +8,8 @@
 #include "tests/ui/ClientInstallation.h"
 #include "ui/Controls.h"
 
+using namespace mcost;
+
 namespace {
 
 // A form of the library as a concrete window makes one: controls first, then
@@ -76,8 +78,10 @@ TEST(KVFormTest, EnglishUserInterfaceSwitchesControlFontsOnly) {
     const char* labelFontName;
     int labelCharset;
   };
-  const Case cases[] = {{"437", "Tahoma", GB2312_CHARSET}, {"936", "宋体", DEFAULT_CHARSET},
-                        {"950", "宋体", DEFAULT_CHARSET}, {"4370", "宋体", DEFAULT_CHARSET}};
+  const Case cases[] = {{"437", "Tahoma", GB2312_CHARSET},
+                        {"936", "宋体", DEFAULT_CHARSET},
+                        {"950", "宋体", DEFAULT_CHARSET},
+                        {"4370", "宋体", DEFAULT_CHARSET}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uiCodePage);
     const ClientInstallation installation("kvform-font", c.uiCodePage);
@@ -161,8 +165,8 @@ TEST(KVFormTest, ApplyLanguageNeedsAForm) {
 
 TEST(KVFormTest, GetLangTextTakesTheFileOrTheDefault) {
   const ClientInstallation installation("kvform-langtext");
-  installation.WriteLangFile("TTestForm.Lng",
-                             ClientInstallation::LangDocument("TTestForm", ClientInstallation::Entry("sFound", "找到")));
+  installation.WriteLangFile(
+      "TTestForm.Lng", ClientInstallation::LangDocument("TTestForm", ClientInstallation::Entry("sFound", "找到")));
   const TTestForm form;
   struct Case {
     const char* key;
@@ -170,7 +174,9 @@ TEST(KVFormTest, GetLangTextTakesTheFileOrTheDefault) {
     const char* expected;
   };
   // The test form's value conversion wraps a text in <>: a found text is never converted.
-  const Case cases[] = {{"sFound", false, "找到"}, {"sFound", true, "找到"}, {"sMissing", false, "default"},
+  const Case cases[] = {{"sFound", false, "找到"},
+                        {"sFound", true, "找到"},
+                        {"sMissing", false, "default"},
                         {"sMissing", true, "<default>"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.convertDefault ? " converted" : ""));

@@ -11,6 +11,8 @@
 #include "platform/SystemInfo.h"
 #include "tests/ui/UiTestFiles.h"
 
+using namespace mcost;
+
 namespace {
 
 using namespace lang_text;
@@ -30,25 +32,11 @@ TEST(GetTokenTest, PiecesOfADelimitedText) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a,b,c", ",", 1, "a"},
-      {"a,b,c", ",", 3, "c"},
-      {"a,b,c", ",", 4, ""},
-      {"Caption", "_", 1, "Caption"},
-      {"Caption", "_", 2, ""},
-      {"Lines_2", "_", 1, "Lines"},
-      {"Lines_2", "_", 2, "2"},
-      {"Items_1_2", "_", 2, "1"},
-      {"a,,b", ",", 2, ""},
-      {"a,,b", ",", 3, "b"},
-      {"a,", ",", 2, ""},
-      {",a", ",", 1, ""},
-      {"a::b::c", "::", 2, "b"},
-      {"a:b::c", "::", 1, "a:b"},
-      {"a,b", ",", 0, ""},
-      {"a,b", ",", -1, ""},
-      {"", ",", 1, ""},
-      {"a,b", "", 1, "a,b"},
-      {"a,b", "", 2, ""},
+      {"a,b,c", ",", 1, "a"},    {"a,b,c", ",", 3, "c"},       {"a,b,c", ",", 4, ""},    {"Caption", "_", 1, "Caption"},
+      {"Caption", "_", 2, ""},   {"Lines_2", "_", 1, "Lines"}, {"Lines_2", "_", 2, "2"}, {"Items_1_2", "_", 2, "1"},
+      {"a,,b", ",", 2, ""},      {"a,,b", ",", 3, "b"},        {"a,", ",", 2, ""},       {",a", ",", 1, ""},
+      {"a::b::c", "::", 2, "b"}, {"a:b::c", "::", 1, "a:b"},   {"a,b", ",", 0, ""},      {"a,b", ",", -1, ""},
+      {"", ",", 1, ""},          {"a,b", "", 1, "a,b"},        {"a,b", "", 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.s) + " / " + c.delimiter + " / " + std::to_string(c.index));
@@ -98,9 +86,13 @@ class LanguageFileTest : public testing::Test {
       : root_(MakeTestDir("langfile")),
         client_(root_ + "/client/"),
         server_(root_ + "/server/"),
-        registry_("[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n"
-                  "ClientPath = " + root_ + "/client\n"
-                  "ServerPath = " + root_ + "/server\n"),
+        registry_(
+            "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\n"
+            "ClientPath = " +
+            root_ +
+            "/client\n"
+            "ServerPath = " +
+            root_ + "/server\n"),
         systemCodePage_(kSystemCodePageVariable, nullptr) {
     std::filesystem::create_directories(client_);
     std::filesystem::create_directories(server_);
@@ -252,24 +244,25 @@ TEST_F(LanguageFileTest, FolderAndFileNamesMatchIgnoringCase) {
 
 TEST_F(LanguageFileTest, WhichEntryGivesTheMessage) {
   WriteProfile(dtServer, "950");
-  WriteFileBytes(server_ + "MultiLanguage/CHT/TdmBatch.Lng",
-                 LangFile(Entry("sTwice", "first") + "  <Group>\n" + Entry("sTwice", "second") +
-                          "    <sLater/>\n  </Group>\n" + Entry("sLater", "has Msg") + Entry("sEmpty", "") +
-                          "  <sNoMsg Text=\"other attribute\"/>\n" + "  <sChild><Msg>not an attribute</Msg></sChild>\n" +
-                          Entry("sSpecial", "a &amp; b &lt;c&gt; &quot;d&quot;")));
+  WriteFileBytes(
+      server_ + "MultiLanguage/CHT/TdmBatch.Lng",
+      LangFile(Entry("sTwice", "first") + "  <Group>\n" + Entry("sTwice", "second") + "    <sLater/>\n  </Group>\n" +
+               Entry("sLater", "has Msg") + Entry("sEmpty", "") + "  <sNoMsg Text=\"other attribute\"/>\n" +
+               "  <sChild><Msg>not an attribute</Msg></sChild>\n" +
+               Entry("sSpecial", "a &amp; b &lt;c&gt; &quot;d&quot;")));
   struct Case {
     const char* key;
     const char* text;
   };
   const Case cases[] = {
-      {"sTwice", "first"},                // the first in document order
-      {"sLater", "has Msg"},              // the first sLater has no Msg
-      {"sEmpty", ""},                     // an empty Msg is a message
-      {"sNoMsg", "the default"},          // no Msg attribute
-      {"sChild", "the default"},          // an element Msg is not the attribute
-      {"sMissing", "the default"},        // no such element
-      {"sSpecial", "a & b <c> \"d\""},    // references decoded
-      {"TdmBatch", "the default"},        // the document element has no Msg
+      {"sTwice", "first"},              // the first in document order
+      {"sLater", "has Msg"},            // the first sLater has no Msg
+      {"sEmpty", ""},                   // an empty Msg is a message
+      {"sNoMsg", "the default"},        // no Msg attribute
+      {"sChild", "the default"},        // an element Msg is not the attribute
+      {"sMissing", "the default"},      // no such element
+      {"sSpecial", "a & b <c> \"d\""},  // references decoded
+      {"TdmBatch", "the default"},      // the document element has no Msg
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -319,8 +312,9 @@ TEST_F(LanguageFileTest, FileThatCannotBeReadGivesTheDefault) {
 // finds nothing, even where a path built from it would select a message.
 TEST_F(LanguageFileTest, KeyThatIsNotAnXmlNameGivesTheDefault) {
   WriteProfile(dtServer, "950");
-  WriteFileBytes(server_ + "MultiLanguage/CHT/TdmBatch.Lng",
-                 LangFile(Entry("sA", "message A") + "  <p:sB xmlns:p=\"urn:x\" Msg=\"prefixed\"/>\n" + Entry("sC", "message C")));
+  WriteFileBytes(
+      server_ + "MultiLanguage/CHT/TdmBatch.Lng",
+      LangFile(Entry("sA", "message A") + "  <p:sB xmlns:p=\"urn:x\" Msg=\"prefixed\"/>\n" + Entry("sC", "message C")));
   for (const char* key : {"sA/@Msg|//sC", "sA[1]", "*", "sA/..", "", " sA", "sA ", "p:sB", "sA\"", "1sA"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Msg(dtServer, key), "the default");

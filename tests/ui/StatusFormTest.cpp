@@ -11,6 +11,8 @@
 #include "fixtures/TestPaths.h"
 #include "tests/ui/ClientInstallation.h"
 
+using namespace mcost;
+
 namespace {
 
 using Events = std::vector<TProgressEvent>;
@@ -76,15 +78,11 @@ TEST_F(StatusFormTest, KindChoosesTheTexts) {
     const char* label;
   };
   const Case cases[] = {
-      {"B", "批处理进度显示", "批处理处理进度-[Q1]"},
-      {"b", "批处理进度显示", "批处理处理进度-[Q1]"},
-      {"R", "报表作业进度显示", "报表作业处理进度-[Q1]"},
-      {"r", "报表作业进度显示", "报表作业处理进度-[Q1]"},
-      {"T", "审核作业进度显示", "审核作业处理进度-[Q1]"},
-      {"X", "X作业进度显示", "X作业处理进度-[Q1]"},
+      {"B", "批处理进度显示", "批处理处理进度-[Q1]"},     {"b", "批处理进度显示", "批处理处理进度-[Q1]"},
+      {"R", "报表作业进度显示", "报表作业处理进度-[Q1]"}, {"r", "报表作业进度显示", "报表作业处理进度-[Q1]"},
+      {"T", "审核作业进度显示", "审核作业处理进度-[Q1]"}, {"X", "X作业进度显示", "X作业处理进度-[Q1]"},
       {"x", "x作业进度显示", "x作业处理进度-[Q1]"},  // another kind is put in front as given
-      {"BR", "BR作业进度显示", "BR作业处理进度-[Q1]"},
-      {"", "作业进度显示", "作业处理进度-[Q1]"},
+      {"BR", "BR作业进度显示", "BR作业处理进度-[Q1]"},    {"", "作业进度显示", "作业处理进度-[Q1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("kind \"") + c.kind + "\"");
@@ -149,15 +147,12 @@ TEST_F(StatusFormTest, StartResetsAndStepsStopAtTheMaximum) {
   form_.StepProgress();
 
   const std::string caption = "批处理进度显示";
-  const Events expected = {TProgressEvent::MakeShown(),
-                           TProgressEvent::MakeStarted(caption, "批处理处理进度-[Q1]", 0, 3),
-                           TProgressEvent::MakeStepped(1),
-                           TProgressEvent::MakeStepped(2),
-                           TProgressEvent::MakeStepped(3),
-                           TProgressEvent::MakeStepped(3),
-                           TProgressEvent::MakeStepped(3),
-                           TProgressEvent::MakeStarted(caption, "批处理处理进度-[Q1]", 0, 2),
-                           TProgressEvent::MakeStepped(1)};
+  const Events expected = {
+      TProgressEvent::MakeShown(),    TProgressEvent::MakeStarted(caption, "批处理处理进度-[Q1]", 0, 3),
+      TProgressEvent::MakeStepped(1), TProgressEvent::MakeStepped(2),
+      TProgressEvent::MakeStepped(3), TProgressEvent::MakeStepped(3),
+      TProgressEvent::MakeStepped(3), TProgressEvent::MakeStarted(caption, "批处理处理进度-[Q1]", 0, 2),
+      TProgressEvent::MakeStepped(1)};
   EXPECT_EQ(sink_.Events(), expected) << Describe(sink_.Events());
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+using namespace mcost;
+
 namespace {
 
 // A pseudo-terminal: the sink writes to its terminal side, a thread reads
@@ -66,7 +68,9 @@ class PseudoTerminal {
   std::string output_;
 };
 
-std::size_t Redraws(const std::string& output) { return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\r')); }
+std::size_t Redraws(const std::string& output) {
+  return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\r'));
+}
 
 TEST(TerminalProgressSinkTest, DrawsCaptionLabelAndAFinalFullBar) {
   PseudoTerminal terminal;

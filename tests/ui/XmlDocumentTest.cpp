@@ -8,13 +8,13 @@
 #include "fixtures/TestPaths.h"
 #include "tests/ui/UiTestFiles.h"
 
+using namespace mcost;
+
 namespace {
 
 using namespace lang_text;
 
-std::string MsgOf(const TXmlDocument& document) {
-  return document.SelectSingleNode("//a/@Msg").Text();
-}
+std::string MsgOf(const TXmlDocument& document) { return document.SelectSingleNode("//a/@Msg").Text(); }
 
 TEST(XmlDocumentTest, MalformedFileGivesCodeReasonAndPlaceAndPrintsNothing) {
   const std::string dir = MakeTestDir("xml-malformed");
@@ -159,19 +159,19 @@ TEST(XmlDocumentTest, TextIsUtf8WhateverItsDeclarationSays) {
 class XmlSelectTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(document_.LoadXML(
-        "<Lang Caption=\"root\">\n"
-        "  <sA Msg=\"first\"/>\n"
-        "  <Group>\n"
-        "    <sB/>\n"
-        "    <sA Msg=\"second\"/>\n"
-        "    <Deep><sB Msg=\"deep b\"/></Deep>\n"
-        "  </Group>\n"
-        "  <p:sC xmlns:p=\"urn:x\" Msg=\"prefixed\"/>\n"
-        "  <sC p:Msg=\"prefixed attribute\" Msg=\"plain c\" xmlns:p=\"urn:x\"/>\n"
-        "  <sD Msg=\"\"/>\n"
-        "  <sE Msg=\"a &amp; b &#x8CC7; &lt;\"/>\n"
-        "</Lang>\n"))
+    ASSERT_TRUE(
+        document_.LoadXML("<Lang Caption=\"root\">\n"
+                          "  <sA Msg=\"first\"/>\n"
+                          "  <Group>\n"
+                          "    <sB/>\n"
+                          "    <sA Msg=\"second\"/>\n"
+                          "    <Deep><sB Msg=\"deep b\"/></Deep>\n"
+                          "  </Group>\n"
+                          "  <p:sC xmlns:p=\"urn:x\" Msg=\"prefixed\"/>\n"
+                          "  <sC p:Msg=\"prefixed attribute\" Msg=\"plain c\" xmlns:p=\"urn:x\"/>\n"
+                          "  <sD Msg=\"\"/>\n"
+                          "  <sE Msg=\"a &amp; b &#x8CC7; &lt;\"/>\n"
+                          "</Lang>\n"))
         << document_.ParseError().Reason;
   }
   TXmlDocument document_;
@@ -209,10 +209,26 @@ TEST_F(XmlSelectTest, FirstMatchInDocumentOrder) {
 }
 
 TEST_F(XmlSelectTest, AnythingButTheTwoSimpleFormsSelectsNothing) {
-  for (const char* xpath :
-       {"//Missing", "//sA/@Other", "//sA[2]/@Msg", "/Lang", "Lang", "//Group/sA", "//*", "//sA/@*",
-        "//sA/@Msg | //sB/@Msg", "//sA/@Msg|//sB/@Msg", "//p:sC", "//sC/@p:Msg", "", "//", "//sA/@", "// sA",
-        "//sA/@Msg/..", "//sA/@Msg/@Msg", "//sA//@Msg", "//sA/text()"}) {
+  for (const char* xpath : {"//Missing",
+                            "//sA/@Other",
+                            "//sA[2]/@Msg",
+                            "/Lang",
+                            "Lang",
+                            "//Group/sA",
+                            "//*",
+                            "//sA/@*",
+                            "//sA/@Msg | //sB/@Msg",
+                            "//sA/@Msg|//sB/@Msg",
+                            "//p:sC",
+                            "//sC/@p:Msg",
+                            "",
+                            "//",
+                            "//sA/@",
+                            "// sA",
+                            "//sA/@Msg/..",
+                            "//sA/@Msg/@Msg",
+                            "//sA//@Msg",
+                            "//sA/text()"}) {
     SCOPED_TRACE(xpath);
     EXPECT_FALSE(document_.SelectSingleNode(xpath));
   }
@@ -298,10 +314,12 @@ TEST(XmlDocumentTest, ReadsNothingFromOutsideTheDocument) {
   WriteFileBytes(dir + "/secret.txt", "LEAKED-SECRET");
   WriteFileBytes(dir + "/secret.dtd", "<!ENTITY leak \"LEAKED-SECRET\">");
   const std::string cases[] = {
-      "<!DOCTYPE Lang [<!ENTITY secret SYSTEM \"" + dir + "/secret.txt\">]>\n"
-      "<Lang><a Msg=\"x\"/>&secret;</Lang>",
-      "<!DOCTYPE Lang [<!ENTITY % ext SYSTEM \"" + dir + "/secret.dtd\"> %ext;]>\n"
-      "<Lang><a Msg=\"&leak;\"/>&leak;</Lang>",
+      "<!DOCTYPE Lang [<!ENTITY secret SYSTEM \"" + dir +
+          "/secret.txt\">]>\n"
+          "<Lang><a Msg=\"x\"/>&secret;</Lang>",
+      "<!DOCTYPE Lang [<!ENTITY % ext SYSTEM \"" + dir +
+          "/secret.dtd\"> %ext;]>\n"
+          "<Lang><a Msg=\"&leak;\"/>&leak;</Lang>",
       "<!DOCTYPE Lang SYSTEM \"" + dir + "/secret.dtd\">\n<Lang><a Msg=\"&leak;\"/>&leak;</Lang>",
       "<!DOCTYPE Lang SYSTEM \"http://127.0.0.1:9/lang.dtd\">\n<Lang><a Msg=\"x\"/></Lang>",
   };
