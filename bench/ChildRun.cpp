@@ -16,6 +16,7 @@ namespace mcost::inline bench {
 ChildRunResult RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
   if (args.empty()) throw std::invalid_argument("no program to run");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 

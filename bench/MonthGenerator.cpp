@@ -1,6 +1,7 @@
 #include "bench/MonthGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -82,7 +83,7 @@ std::string Numbered(const char* prefix, std::int64_t n, int digits) {
   return buffer;
 }
 
-double Cents(double value) { return static_cast<double>(static_cast<std::int64_t>(value * 100.0 + 0.5)) / 100.0; }
+double Cents(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
 
 class Generator {
  public:

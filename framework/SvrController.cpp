@@ -52,7 +52,7 @@ void TDLLBTSvrCtrller::GetResultMessage(std::u16string& msg) {
 void TDLLBTSvrCtrller::Execute(const Variant& params) {
   // The run works on its own copy: the caller's array may change or go away
   // while the run goes on.
-  const Variant runParams = params;
+  const Variant runParams = params;  // NOLINT(performance-unnecessary-copy-initialization)
   if (!dmBatch_) {
     if (dmBatchClass == nullptr) throw std::runtime_error(kNoBatchClassMessage);
     dmBatch_.reset(dmBatchClass(nullptr));

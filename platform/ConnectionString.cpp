@@ -86,7 +86,8 @@ ConnectionString ConnectionString::Parse(const std::string& text) {
         break;
       }
     }
-    if (!replaced) result.entries_.emplace_back(std::move(key), std::move(value));
+    // value was moved only when an entry was replaced, and then not used here.
+    if (!replaced) result.entries_.emplace_back(std::move(key), std::move(value));  // NOLINT(bugprone-use-after-move)
   }
   return result;
 }

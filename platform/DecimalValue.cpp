@@ -83,7 +83,7 @@ void RoundCoefficient(u128& c, int& exponent, int maxDigits) {
 }
 
 int ClampExponent(long long e) {
-  return static_cast<int>(std::clamp<long long>(e, -4 * kExponentLimit, 4 * kExponentLimit));
+  return static_cast<int>(std::clamp<long long>(e, -4LL * kExponentLimit, 4LL * kExponentLimit));
 }
 
 // A run of decimal digits, most significant first: digit i is the digit of

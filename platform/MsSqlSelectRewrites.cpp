@@ -49,7 +49,7 @@ void RefuseMisplacedTop(const SqlToks& t, const std::string& original) {
 std::size_t MoveTopToLimit(SqlToks& t, std::size_t p, std::size_t end, std::size_t regionBegin,
                            const std::string& original) {
   const std::size_t count = p + 1;
-  std::size_t countEnd = count;
+  std::size_t countEnd = 0;
   if (count < end && IsSymbol(t[count], "(")) {
     countEnd = FindAtDepth0(t, count + 1, end, [](const SqlTok& x) { return IsSymbol(x, ")"); }) + 1;
   } else if (count < end && (t[count].kind == SqlTokenKind::Number || t[count].kind == SqlTokenKind::Parameter)) {

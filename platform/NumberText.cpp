@@ -40,6 +40,7 @@ std::string FormatSignificant(double v, int precision) {
   if (negative) out += '-';
   if (exponent >= precision) {
     // The integer part needs more digits than are significant: 1.5E+20.
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): to_chars writes at least one digit
     out += digits[0];
     if (count > 1) {
       out += '.';

@@ -144,7 +144,8 @@ bool TRegistry::OpenKeyReadOnly(std::string_view path) {
         break;
       }
     }
-    if (!replaced) values.emplace_back(std::move(name), std::move(value));
+    // value was moved only when an entry was replaced, and then not used here.
+    if (!replaced) values.emplace_back(std::move(name), std::move(value));  // NOLINT(bugprone-use-after-move)
   }
   if (!exists) {
     const std::string wantedKey = std::string(RegistryRootName(root_)) + (wanted.empty() ? "" : "\\" + wanted);

@@ -138,9 +138,12 @@ std::vector<SqlToken> TokenizeSql(std::string_view text, bool strict) {
     }
     if (i == kUnclosed) {
       if (strict) {
+        // Only a run that sets what can end unclosed.
+        // NOLINTBEGIN(clang-analyzer-cplusplus.StringChecker)
         throw EDatabaseError(
             std::string(what) + " not closed (it starts at character " + std::to_string(start + 1) + ")",
             std::string(text));
+        // NOLINTEND(clang-analyzer-cplusplus.StringChecker)
       }
       i = n;
     }

@@ -37,6 +37,7 @@ SumState* State(sqlite3_context* context, bool create) {
   void* raw = sqlite3_aggregate_context(context, create ? kSize : 0);
   if (raw == nullptr) return nullptr;
   const auto address = reinterpret_cast<std::uintptr_t>(raw);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the address rounded up to the state's alignment
   void* memory = reinterpret_cast<void*>((address + alignof(SumState) - 1) & ~(std::uintptr_t{alignof(SumState)} - 1));
   // SQLite hands out zeroed memory: `started`, the first byte, is 0 until
   // the state is made.

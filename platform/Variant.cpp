@@ -196,6 +196,9 @@ void Variant::Reset() noexcept {
   }
   type_ = VarType::Empty;
   i_ = 0;
+  // The analyzer loses the slot of a value placed into the union and takes
+  // it for empty here; every slot that owns memory is destroyed above.
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 // ---- construction -----------------------------------------------------

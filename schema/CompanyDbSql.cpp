@@ -65,6 +65,7 @@ std::string Cell(const Variant& value) {
 void PrintRows(TKvADOQuery& query, std::ostream& out) {
   const int columns = query.FieldCount();
   std::vector<std::string> headings;
+  headings.reserve(static_cast<std::size_t>(columns));
   for (int c = 0; c < columns; ++c) headings.push_back(query.Fields(c).FieldName());
   TextTable table(std::move(headings));
   std::vector<bool> numeric(static_cast<std::size_t>(columns), true);

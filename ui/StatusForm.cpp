@@ -34,7 +34,7 @@ const KindTexts& TextsOfKind(const std::string& upperKind) {
 // The stored name "frmStatus"; a second window of the same owner is named
 // "frmStatus_1", and so on, as a form read a second time is.
 std::string UniqueFormName(const TComponent* owner) {
-  const std::string base = "frmStatus";
+  std::string base = "frmStatus";
   if (owner == nullptr || owner->FindComponent(base) == nullptr) return base;
   for (int i = 1;; ++i) {
     std::string name = base + "_" + std::to_string(i);

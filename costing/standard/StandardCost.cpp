@@ -16,7 +16,7 @@ TStandardCost& TdmMCOST7::StandardCost() {
 }
 
 std::string TStandardCost::PeriodValue() const {
-  const std::string period = dm_.PeriodYM.AsString();
+  std::string period = dm_.PeriodYM.AsString();
   if (dm_.DBDialect == 1) return period;
   const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
   return period + (range == "1" ? "%" : "01");

@@ -11,7 +11,7 @@ namespace {
 // × 1000 / MD003 × MD004 with the term's own ratio parameters. The
 // converted form is chosen only for a ratio whose MD003 and MD004 are not 0.
 std::string TermQuantity(bool converted, bool oracle, const std::string& term) {
-  const std::string q = oracle ? "NVL(LA011,0)" : "LA011";
+  std::string q = oracle ? "NVL(LA011,0)" : "LA011";
   if (!converted) return q;
   return "(" + PackingQuantitySql(q, ":MD003" + term, ":MD004" + term) + ")";
 }

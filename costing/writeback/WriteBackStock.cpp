@@ -62,7 +62,7 @@ void TWriteBackCall::WriteBackStock() {
     }
     // An item whose FIFO or lot-level costing failed was rolled back: its
     // stock rows stay as they were (reported with the item's failure).
-    if (!dm_.ItemsNotCosted.empty() && dm_.ItemsNotCosted.count(std::string(TrimText(item))) != 0) {
+    if (!dm_.ItemsNotCosted.empty() && dm_.ItemsNotCosted.contains(std::string(TrimText(item)))) {
       if (tracing) dm_.WriteTrace("item " + item + " not costed: INVMC, INVML and INVMB not written");
       continue;
     }
