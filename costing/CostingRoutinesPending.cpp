@@ -1,6 +1,6 @@
 // The costing routines of later work. Until each is built it reports, once
-// per run, that nothing was costed and clears the run-ok flag, so the end
-// write-back writes nothing as if it had been costed.
+// per run, that nothing was costed and clears the run-ok flag, so that
+// nothing is taken as costed.
 #include "costing/TdmMCOST7.h"
 
 namespace mcost::inline costing {
@@ -15,7 +15,5 @@ void TdmMCOST7::ReportNotBuilt(const char* routine) {
   AddLogLine(text);
   WriteTrace(text);
 }
-
-void TdmMCOST7::CostWithElementDetail() { ReportNotBuilt("CostWithElementDetail"); }
 
 }  // namespace mcost::inline costing

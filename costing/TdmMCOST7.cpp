@@ -8,6 +8,7 @@
 #include "common/TextRoutines.h"
 #include "common/VariantRoutines.h"
 #include "costing/average/WeightedAverage.h"
+#include "costing/detail/CloseItemCall.h"
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/fifo/FifoItemQueries.h"
 #include "costing/lot/QueryPNYJQ.h"
@@ -15,6 +16,7 @@
 #include "costing/standard/StandardCost.h"
 #include "costing/statements/QueryAssemble.h"
 #include "costing/writeback/UnitConvOnSJ.h"
+#include "costing/writeback/WriteBackStatements.h"
 #include "platform/OleDate.h"
 
 namespace mcost::inline costing {
@@ -25,13 +27,6 @@ namespace {
 constexpr const char* kDecimalsSQL = "SELECT MF005, MF006 FROM $$CMSMF WHERE MF001=:MF001";
 // The latest ledger month: this MS SQL Server form serves every dialect.
 constexpr const char* kLatestLedgerSQL = "SELECT TOP 1 LA004 MAXLA004 FROM $$INVLA INVLA ORDER BY LA004 DESC";
-// The stock row of an item and warehouse that the write-back adds; the
-// parameters are MC001, MC002, MC008, MC007, MC014 in this order.
-constexpr const char* kInsertINVMCSQL =
-    "INSERT INTO $$INVMC (MC001, MC002, MC008, MC007, MC014, MC003, MC004, MC005, MC006, MC009, MC010, "
-    "MC011, MC012, MC013, MC015) VALUES (:MC001, :MC002, :MC008, :MC007, :MC014, '', 0, 0, 0, 0, 0, "
-    "'', '', '', '')";
-constexpr const char* kUpdateINVMCSQL = " UPDATE $$INVMC SET MC008=:MC008  WHERE MC001=:MC001 and MC002=:MC002 ";
 
 TKvADOQuery* NewCostingQuery(TdmBatch& dm, const char* name) {
   auto* query = new TKvADOQuery(&dm);
@@ -324,9 +319,9 @@ void TdmMCOST7::BatchEnd() {
   }
   const bool prepared = QueryBank && LotQueries;
   if (prepared && !(ElementDetail && CostMethod == "2")) {
-    SetStatement(*qryBatch1, kInsertINVMCSQL, Batch1Values);
+    SetStatement(*qryBatch1, kWriteBackInsertINVMC, Batch1Values);
     ApplyOwnerPrefix("qrybatch1");
-    SetStatement(*qryBatch2, kUpdateINVMCSQL, Batch2Values);
+    SetStatement(*qryBatch2, kWriteBackUpdateINVMC, Batch2Values);
     ApplyOwnerPrefix("qrybatch2");
     WriteBackDocsAndStock();
   }
@@ -335,6 +330,7 @@ void TdmMCOST7::BatchEnd() {
 }
 
 void TdmMCOST7::FreeQueryObjects() noexcept {
+  closeItem_.reset();  // works on the bank's statements: freed before them
   try {
     if (QueryBank) QueryBank->FreeQueries();
   } catch (const std::exception& e) {

@@ -54,6 +54,7 @@
 
 namespace mcost::inline costing {
 
+class TCloseItemCall;
 class TFifoIssueLists;
 class TPerLineCosting;
 class TStandardCost;
@@ -200,10 +201,50 @@ class TdmMCOST7 : public TdmBatch {
   // ---- Costing routines --------------------------------------------------
   void CostByItemKind();         // method "2": the item-level path
   void CostPerLine();            // method "3": the line-by-line path
-  void CostWithElementDetail();  // method "2" with SYS162 "Y"
+  void CostWithElementDetail();  // method "2" with SYS162 "Y" (detail/ElementDetailPath.cpp)
+  // AvgCostItem (detail/AvgCostCall.h) of item with the run's decimals, query bank and ##TEMPA_.
+  void RunAvgCostItem(const std::string& item, const std::string& ym, const std::string& rangeMode,
+                      const std::string& flag);
   void WeightedAverageItem();    // method "2": one item of the unit transaction
   void CostPerLineItem();        // method "3": one item of the unit transaction
   void WriteBackDocsAndStock();  // the end write-back of documents and stock
+
+  // ---- Element-detail path (detail/ElementDetailPath.cpp,
+  // detail/RollUpBomCostDetail.cpp, detail/ElementDetailFifo.cpp; texts in
+  // detail/ElementDetailStatements.h) ----------------------------------------
+  // Pass "2/4" (qryMain: the items outside the range's counted bills of
+  // materials) and pass "4/4" (qryTemp: their products), ordered by item.
+  // Each item runs in one transaction: its costing by kind, then its close
+  // (kinds other than "1"); a failed item is rolled back, counted, reported
+  // (pass, item, step, error) and put into ItemsNotCosted, and the pass goes
+  // on. Kinds "3" and "4" are reported as not costed, nothing of them is
+  // written, and the run-ok flag is cleared. False when a failure outside an
+  // item stopped the pass (reported, run-ok cleared): the path stops.
+  bool CostNonBomItemsDetail();
+  bool CostBomItemsDetail();
+  // The element-detail roll-up "3/4": three statements on qryBatch5, each in
+  // a transaction of its own. False after a failed statement (rolled back,
+  // counted, reported, run-ok cleared).
+  bool RollUpBomCostDetail();
+  // FifoMonthEndCost (or FifoCost) of item or of one lot with SYS024 and
+  // SYS162 as the settings read now; true when its status is "Y". A failure
+  // of the routine passes on.
+  virtual bool RunFifoItem(const std::string& item, const std::string& ym, const std::string& flagA,
+                           const std::string& lot, const std::string& flagB);
+  // RunFifoItem for every lot ME002 of item in INVME (qryOnBatchEnter5, as
+  // CostWithElementDetail sets it), in lot order; "NO DATAS!!" traced for an
+  // item without lots. True when every lot answered true.
+  bool RunFifoItemLots(const std::string& item);
+  // The routines the passes hand an item to, inside the item's transaction
+  // (detail/ElementDetailRoutines.cpp): true when the item's work succeeded;
+  // a failure raises, naming the item, the step, the statement and the
+  // database's error.
+  virtual bool RunElementAvgCost(const std::string& item);  // kind "2": AvgCostItem
+  virtual bool RunLotElementCost(const std::string& item);  // kind "5": LotAvgCostItem, element case
+  // The close of item after its costing (every kind but "1"): CloseItemCost's
+  // steps on the open transaction.
+  virtual bool RunCloseItemCost(const std::string& item, const std::string& kind);
+  // ---- End of element-detail path -------------------------------------------
 
   // ---- Item passes (passes/ItemPasses.cpp, rollup/RollUpBomCost.cpp) -------------
   // The bill-of-materials roll-up between the passes, in a transaction of
@@ -359,6 +400,9 @@ class TdmMCOST7 : public TdmBatch {
 
  private:
   std::unique_ptr<TUnitConvOnSJ> unitConv_;
+  // The close of the element-detail path's items, set on the run's query
+  // bank on first use and freed with it.
+  std::unique_ptr<TCloseItemCall> closeItem_;
   // ---- End of end write-back ------------------------------------------------
 };
 

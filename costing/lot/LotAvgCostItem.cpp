@@ -1,6 +1,6 @@
-// The item-level lot costing (LotAvgCostItem), its call's run over the
-// item's lots, and the data module's call of it for one item of the item
-// passes, in a transaction level of its own.
+// The lot costing (LotAvgCostItem), its call's run over the item's lots,
+// and the data module's call of it for one item of the item passes, in a
+// transaction level of its own.
 #include "costing/lot/LotAvgCostItem.h"
 
 #include <exception>
@@ -20,14 +20,12 @@ namespace mcost::inline costing {
 
 namespace {
 
-constexpr const char* kElementDetailNotBuilt = "lot-level element-detail costing is not built in this version";
-
 double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
 
 }  // namespace
 
 TLotCostCall::TLotCostCall(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& rangeMode,
-                           int unitCostDecimals, int amountDecimals, const std::string& sys024,
+                           bool elementDetail, int unitCostDecimals, int amountDecimals, const std::string& sys024,
                            const std::string& rangeEnd, TQueryPNYJQ& set, std::vector<std::string>* failures)
     : dm_(dm),
       item_(item),
@@ -35,23 +33,35 @@ TLotCostCall::TLotCostCall(TdmMCOST7& dm, const std::string& item, const std::st
       unitDecimals_(unitCostDecimals),
       amountDecimals_(amountDecimals),
       sys024_(sys024),
+      elementDetail_(elementDetail),
       set_(set),
       failures_(failures) {
   const std::string mode(TrimText(rangeMode));
+  const bool monthOnly = mode.empty() || mode == "1";
   dateFrom_ = ym + "00";
-  dateTo_ = (mode.empty() || mode == "1") ? ym + "32" : rangeEnd;
+  dateTo_ = monthOnly ? ym + "32" : rangeEnd;
   monthLike_ = ym + "%";
+  monthFrom_ = ym;
+  monthTo_ = monthOnly ? ym : rangeEnd.substr(0, 6);
 }
 
 bool TLotCostCall::Run() {
-  ReadItem();
+  // The element-detail form counts stored quantities and takes standard
+  // rates from ACMMJ: the item's ratio and standard costs are not read.
+  if (!elementDetail_) ReadItem();
   TKvADOQuery& lots = Read(kLotItemLots, "", {{"ME001", Variant(item_)}});
   std::vector<std::string> lotNumbers;
   for (lots.First(); !lots.Eof(); lots.Next()) lotNumbers.push_back(lots.FieldByName("ME002").AsString());
   lots.Close();
+  if (elementDetail_) ReportUnlistedLots();
   for (const std::string& lot : lotNumbers) CostLot(lot);
   DocumentTotals();
-  ItemMonthRow();
+  if (elementDetail_) {
+    ReportElementsWithoutKind();
+    ItemElementCosts();
+  } else {
+    ItemMonthRow();
+  }
   return ok_;
 }
 
@@ -77,16 +87,10 @@ bool LotAvgCostItem(TdmMCOST7& dm, const std::string& item, const std::string& y
                     const std::string& /*flag*/, const std::string& elementDetail, int unitCostDecimals,
                     int amountDecimals, const std::string& sys024, const std::string& /*tempName*/,
                     const std::string& rangeEnd, TQueryPNYJQ& set, std::vector<std::string>* failures) {
-  if (elementDetail == "Y") {
-    const std::string text = "LotAvgCostItem: item \"" + item + "\": " + kElementDetailNotBuilt;
-    if (failures != nullptr) {
-      failures->push_back(text);
-    } else {
-      dm.AddError(text);
-    }
-    return false;
-  }
-  TLotCostCall costing(dm, item, ym, rangeMode, unitCostDecimals, amountDecimals, sys024, rangeEnd, set, failures);
+  // The set's statements already hold the run's lot element table: tempName
+  // names the same table.
+  TLotCostCall costing(dm, item, ym, rangeMode, elementDetail == "Y", unitCostDecimals, amountDecimals, sys024,
+                       rangeEnd, set, failures);
   return costing.Run();
 }
 

@@ -1,15 +1,30 @@
 #pragma once
-// TLotCostCall: one call of the item-level lot costing (LotAvgCostItem) for
-// one item and year-month, and the state its steps share: the arguments, the
-// item's ratio and standard costs, the item's running totals over its lots
-// and the answer.
+// TLotCostCall: one call of the lot costing (LotAvgCostItem) for one item
+// and year-month, in its item-level form (four element unit costs per lot)
+// or its element-detail form (element rows per issue line in INVLH, element
+// unit costs per lot in INVLP and per item in INVLJ), and the state its
+// steps share: the arguments, the item's ratio and standard costs, the
+// item's running totals over its lots and the answer.
 //
 // The steps are members in files of their own:
-//   LotAvgCostItem.cpp    Run (the item, its lots, the totals) and ReadItem
-//   LotCostLot.cpp        CostLot: one lot's unit costs, lines and month row
-//   LotItemMonthRow.cpp   DocumentTotals and ItemMonthRow
-//   LotStatementRuns.cpp  Read and Guarded: how a statement of the set runs
-//                         and how its failure is named
+//   LotAvgCostItem.cpp      Run (the item, its lots, the totals) and ReadItem
+//   LotCostLot.cpp          CostLot: one lot's totals, its issue lines zeroed,
+//                           its unit costs, lines and month row (item-level
+//                           form), its document lines
+//   LotElementLot.cpp       CostLotElements: one lot in the element-detail
+//                           form: its element rows, INVLP costs, issue lines
+//                           and month row
+//   LotIssueElements.cpp    LotIssueElements: a lot's element rows and costs
+//                           from its own month (the lot can be averaged)
+//   LotPrevElementCost.cpp  LotPrevElementCost: the same from an earlier month
+//   LotStdElementCost.cpp   LotStdElementCost: the same from standard rates
+//   LotItemElementCost.cpp  ItemElementCosts: the item's INVLJ and INVLB rows
+//                           in the element-detail form
+//   LotElementChecks.cpp    ReportUnlistedLots and ReportElementsWithoutKind:
+//                           ledger data the element-detail form cannot cost
+//   LotItemMonthRow.cpp     DocumentTotals and ItemMonthRow
+//   LotStatementRuns.cpp    Read and Guarded: how a statement of the set runs
+//                           and how its failure is named
 //
 // A call runs on the run's prepared set (TQueryPNYJQ) and prepares nothing
 // itself. Failures: see LotAvgCostItem (LotAvgCostItem.h).
@@ -29,10 +44,11 @@ class TQueryPNYJQ;
 class TLotCostCall {
  public:
   // rangeMode "1" or empty: the month ym only; otherwise ym and every later
-  // date up to rangeEnd. Runs nothing.
+  // date up to rangeEnd. elementDetail chooses the element-detail form.
+  // Runs nothing.
   TLotCostCall(TdmMCOST7& dm, const std::string& item, const std::string& ym, const std::string& rangeMode,
-               int unitCostDecimals, int amountDecimals, const std::string& sys024, const std::string& rangeEnd,
-               TQueryPNYJQ& set, std::vector<std::string>* failures);
+               bool elementDetail, int unitCostDecimals, int amountDecimals, const std::string& sys024,
+               const std::string& rangeEnd, TQueryPNYJQ& set, std::vector<std::string>* failures);
   TLotCostCall(const TLotCostCall&) = delete;
   TLotCostCall& operator=(const TLotCostCall&) = delete;
 
@@ -60,12 +76,33 @@ class TLotCostCall {
   // succeeded, else null.
   TKvADOQuery* Guarded(int n, const std::string& lot, bool open, std::initializer_list<Bound> values,
                        bool counts = true);
+  // A failure found by statement n that raised nothing (text says what):
+  // makes the answer false and is remembered.
+  void Failed(int n, const std::string& lot, const std::string& text);
 
   // ---- LotAvgCostItem.cpp --------------------------------------------------
   // The item's standard costs and, when the setting can convert, its ratio.
   void ReadItem();
   // ---- LotCostLot.cpp ----------------------------------------------------------
   void CostLot(const std::string& lot);
+  // The item-level form of a lot after its totals: its four unit costs, its
+  // issue lines priced and its INVLN row.
+  void CostLotUnitCosts(const std::string& lot, double qty, double value, const CostElements& amounts);
+  // ---- LotElementLot.cpp ---------------------------------------------------
+  // The element-detail form of a lot of quantity qty and value value.
+  void CostLotElements(const std::string& lot, double qty, double value);
+  // ---- LotIssueElements.cpp, LotPrevElementCost.cpp, LotStdElementCost.cpp --
+  // The lot's issue element rows and INVLP unit costs of the month: from
+  // the lot's own totals of quantity qty, from the earlier month earlierYm,
+  // from the item's standard rates.
+  void LotIssueElements(const std::string& lot, double qty);
+  void LotPrevElementCost(const std::string& lot, const std::string& earlierYm);
+  void LotStdElementCost(const std::string& lot);
+  // ---- LotItemElementCost.cpp ----------------------------------------------
+  void ItemElementCosts();
+  // ---- LotElementChecks.cpp ------------------------------------------------
+  void ReportUnlistedLots();
+  void ReportElementsWithoutKind();
   // ---- LotItemMonthRow.cpp -------------------------------------------------------
   void DocumentTotals();
   void ItemMonthRow();
@@ -76,9 +113,12 @@ class TLotCostCall {
   int unitDecimals_;
   int amountDecimals_;
   std::string sys024_;
+  bool elementDetail_;
   TQueryPNYJQ& set_;
   std::vector<std::string>* failures_;
   std::string dateFrom_, dateTo_, monthLike_;
+  // The months of element rows: ym, and ym or the latest ledger month.
+  std::string monthFrom_, monthTo_;
   bool ok_ = true;
   bool convert_ = false;
   double md003_ = 0, md004_ = 0;

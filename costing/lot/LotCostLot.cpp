@@ -1,7 +1,9 @@
-// TLotCostCall::CostLot: one lot of the item: its month totals, its unit
-// costs (from the month, else its latest earlier month, else the item's
-// standard costs), its issue lines priced, its INVLN row and its document
-// lines.
+// TLotCostCall::CostLot: one lot of the item: its month totals, its issue
+// lines zeroed, its costs (CostLotUnitCosts here, or CostLotElements of the
+// element-detail form) and its document lines.
+// CostLotUnitCosts: the lot's unit costs (from the month, else its latest
+// earlier month, else the item's standard costs), its issue lines priced
+// and its INVLN row.
 #include <string>
 
 #include "common/NumberRoutines.h"
@@ -43,6 +45,21 @@ void TLotCostCall::CostLot(const std::string& lot) {
   Guarded(kLotIssueLinesZeroed, lot, false,
           {{"LA001", vItem}, {"LA016", vLot}, {"DATEFROM", Variant(dateFrom_)}, {"DATETO", Variant(dateTo_)}});
 
+  if (elementDetail_) {
+    CostLotElements(lot, qty, value);
+  } else {
+    CostLotUnitCosts(lot, qty, value, amounts);
+  }
+
+  const Bound range[] = {{"DATEFROM", Variant(dateFrom_)}, {"DATETO", Variant(dateTo_)}};
+  Guarded(kLotTransferLines, lot, false,
+          {{"MF005", Variant(unitDecimals_)}, {"TB004", vItem}, {"TB014", vLot}, range[0], range[1]});
+  Guarded(kLotIssueDocLines, lot, false,
+          {{"MF005", Variant(unitDecimals_)}, {"TM004", vItem}, {"TM016", vLot}, range[0], range[1]});
+}
+
+void TLotCostCall::CostLotUnitCosts(const std::string& lot, double qty, double value, const CostElements& amounts) {
+  const Variant vItem(item_), vLot(lot), vYm(ym_);
   // The lot's element unit costs (qty is not 0 on the first branch).
   CostElements unit;
   if ((qty > 0 && value >= 0) || (qty < 0 && value <= 0)) {
@@ -96,12 +113,6 @@ void TLotCostCall::CostLot(const std::string& lot) {
       if (hasLine && updated != nullptr) Guarded(kLotMonthRowInsert, lot, false, row);
     }
   }
-
-  const Bound range[] = {{"DATEFROM", Variant(dateFrom_)}, {"DATETO", Variant(dateTo_)}};
-  Guarded(kLotTransferLines, lot, false,
-          {{"MF005", Variant(unitDecimals_)}, {"TB004", vItem}, {"TB014", vLot}, range[0], range[1]});
-  Guarded(kLotIssueDocLines, lot, false,
-          {{"MF005", Variant(unitDecimals_)}, {"TM004", vItem}, {"TM016", vLot}, range[0], range[1]});
 }
 
 }  // namespace mcost::inline costing

@@ -34,6 +34,30 @@ const char* Role(int n) {
     case kLotItemEarlierUnitCost: return "latest earlier unit cost of the item";
     case kLotItemMonthRowUpdate: return "updating the item's INVLB row";
     case kLotItemMonthRowInsert: return "inserting the item's INVLB row";
+    case kLotIssueElementRowsDeleted: return "deleting the lot's issue element rows INVLH";
+    case kLotElementCostsZeroed: return "zeroing the lot's element unit costs INVLP";
+    case kLotElementTableEmptied: return "emptying the lot element table";
+    case kLotElementTotals: return "lot element totals of the month";
+    case kLotIssueElementsAveraged: return "the lot's issue element rows from its element totals";
+    case kLotElementCostRowsAdded: return "inserting the lot's missing INVLP rows";
+    case kLotElementCostsAveraged: return "the lot's INVLP unit costs from its element totals";
+    case kLotEarlierCostMonth: return "latest earlier month of the lot with a unit cost";
+    case kLotIssueElementsFromEarlier: return "the lot's issue element rows from the earlier month";
+    case kLotElementCostsFromEarlier: return "the lot's INVLP unit costs from the earlier month";
+    case kLotElementCostRowsFromEarlier: return "the lot's missing INVLP rows from the earlier month";
+    case kLotIssueElementsFromStandard: return "the lot's issue element rows from the standard rates";
+    case kLotElementCostsFromStandard: return "the lot's INVLP unit costs from the standard rates";
+    case kLotElementCostRowsFromStandard: return "the lot's missing INVLP rows from the standard rates";
+    case kLotIssueLinesFromElements: return "costing the lot's issue lines from their element rows";
+    case kLotElementMonthRowInsert: return "inserting the lot's INVLN row from its INVLP costs";
+    case kLotElementMonthRowUpdate: return "updating the lot's INVLN row from its INVLP costs";
+    case kLotItemElementCostsZeroed: return "zeroing the item's element unit costs INVLJ";
+    case kLotItemElementCostsInsert: return "inserting the item's missing INVLJ rows";
+    case kLotItemElementCostsUpdate: return "updating the item's INVLJ unit costs";
+    case kLotItemElementMonthInsert: return "inserting the item's INVLB row from INVLJ";
+    case kLotItemElementMonthUpdate: return "updating the item's INVLB row from INVLJ";
+    case kLotLedgerLotsNotListed: return "lots of the item's issue lines missing from INVME";
+    case kLotElementsWithoutKind: return "element codes without a kind in ACMMD";
     default: return "lot statement";
   }
 }
@@ -84,12 +108,25 @@ TKvADOQuery* TLotCostCall::Guarded(int n, const std::string& lot, bool open, std
     const std::string text = Where(n, lot) + ": " + e.what();
     if (counts) {
       ok_ = false;
-      if (failures_ != nullptr) failures_->push_back(text);
+      if (failures_ != nullptr) {
+        failures_->push_back(text);
+      } else {
+        dm_.AddLogLine(text);
+      }
     } else {
       // A failure that does not change the answer still goes to the log.
       dm_.AddLogLine(text + " (passed over)");
     }
     return nullptr;
+  }
+}
+
+void TLotCostCall::Failed(int n, const std::string& lot, const std::string& text) {
+  ok_ = false;
+  if (failures_ != nullptr) {
+    failures_->push_back(Where(n, lot) + ": " + text);
+  } else {
+    dm_.AddLogLine(Where(n, lot) + ": " + text);
   }
 }
 

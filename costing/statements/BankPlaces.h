@@ -58,4 +58,71 @@ inline constexpr LotPlaces kBankTransferCostFromLayers{177, 178};  // costed fro
 inline constexpr LotPlaces kBankTransferDocLines{179, 180};        // the transfer documents' lines
 inline constexpr LotPlaces kBankTransferDocTotals{181, 182};       // their headers' totals
 
+// ---- The close of an item (CloseItemCost) ------------------------------------
+inline constexpr int kBankElementPrices = 62;           // the item's element prices of the month and its INVLB row
+inline constexpr int kBankMonthCostUpdate = 63;         // the INVLB row's unit cost and element prices
+inline constexpr int kBankMonthCostInsert = 64;         // the INVLB row inserted with them
+inline constexpr int kBankEndingStock = 65;             // the item's ending stock per warehouse
+inline constexpr int kBankElementTableAEmptied = 68;    // element table A truncated
+inline constexpr int kBankElementTableBEmptied = 69;    // element table B truncated
+inline constexpr int kBankFlowReceiptLines = 70;        // the receipt lines of the month's FIFO flow into table A
+inline constexpr int kBankFlowElementCosts = 71;        // their element unit costs into table B
+inline constexpr int kBankMissingElementCostRows = 72;  // the INVLJ rows the month lacks
+inline constexpr int kBankElementCostUpdate = 73;       // every INVLJ element unit cost of the month
+
+// ---- The element-level weighted average (AvgCostItem) -----------------------
+// A pair by the code list: the form for the list with a comma ('Y','r','R' or
+// 'N','r') and the form for the one-code list ('Y' or 'N').
+struct CodeListPlaces {
+  int wideList;
+  int oneCode;
+  constexpr int For(bool wide) const { return wide ? wideList : oneCode; }
+};
+// A pair by the dates: the month's lines and the lines from the month on.
+struct RangePlaces {
+  int month;
+  int fromMonth;
+  constexpr int For(bool monthOnly) const { return monthOnly ? month : fromMonth; }
+};
+// Four forms by the issue list and the dates: wide list over the month, one
+// code over the month, wide list from the month on, one code from the month on.
+struct IssueFormPlaces {
+  int wideMonth;
+  int oneCodeMonth;
+  int wideFromMonth;
+  int oneCodeFromMonth;
+  constexpr int For(bool wide, bool monthOnly) const {
+    if (monthOnly) return wide ? wideMonth : oneCodeMonth;
+    return wide ? wideFromMonth : oneCodeFromMonth;
+  }
+};
+
+inline constexpr CodeListPlaces kBankAvgMonthTotals{74, 75};  // the month's receipt quantity and value
+inline constexpr IssueFormPlaces kBankAvgIssueElementsCleared{76, 77, 78,
+                                                              79};            // the issues' earlier INVLH rows removed
+inline constexpr int kBankAvgUnitCostsCleared = 80;                           // the month's INVLJ unit costs set to 0
+inline constexpr IssueFormPlaces kBankAvgIssueCostsCleared{81, 82, 83, 84};   // the issues' costs set to 0
+inline constexpr int kBankAvgTableEmptied = 85;                               // the average table truncated
+inline constexpr CodeListPlaces kBankAvgElementTotals{86, 87};                // the month's element totals into it
+inline constexpr IssueFormPlaces kBankAvgIssueElements{88, 89, 90, 91};       // the issues' INVLH rows from the totals
+inline constexpr IssueFormPlaces kBankAvgIssueElementsFreed{92, 93, 94, 95};  // other rows on the keys they take
+inline constexpr int kBankAvgMissingUnitCostRows = 97;                        // the INVLJ rows the totals lack
+inline constexpr int kBankAvgUnitCosts = 98;                                  // INVLJ unit costs from the totals
+inline constexpr IssueFormPlaces kBankAvgIssueLineCosts{99, 100, 101, 102};   // the issue lines' costs from INVLH
+inline constexpr int kBankAvgEarlierMonth = 103;  // the latest earlier month with element costs
+inline constexpr IssueFormPlaces kBankAvgIssueElementsOfMonth{104, 105, 106, 107};  // INVLH rows from that month
+inline constexpr int kBankAvgUnitCostsOfMonth = 108;                                // INVLJ unit costs from that month
+inline constexpr int kBankAvgMissingRowsOfMonth = 109;  // INVLJ rows of that month's elements
+inline constexpr IssueFormPlaces kBankAvgIssueElementsOfStandard{110, 111, 112, 113};  // INVLH rows from the rates
+inline constexpr int kBankAvgUnitCostsOfStandard = 114;         // INVLJ unit costs from the standard rates
+inline constexpr int kBankAvgMissingRowsOfStandard = 115;       // INVLJ rows of the rates' elements
+inline constexpr RangePlaces kBankAvgTransferLines{116, 117};   // the item's posted transfer lines
+inline constexpr int kBankAvgTransferLine = 118;                // one transfer line's item, quantity and unit
+inline constexpr int kBankAvgTransferLineCost = 119;            // its unit cost and cost
+inline constexpr RangePlaces kBankAvgTransferTotals{120, 121};  // the transfer documents' totals
+inline constexpr RangePlaces kBankAvgIssueDocLines{122, 123};   // the item's posted issue document lines
+inline constexpr int kBankAvgIssueDocLine = 124;                // one issue document line's item, quantity and unit
+inline constexpr int kBankAvgIssueDocLineCost = 125;            // its unit cost and cost
+inline constexpr RangePlaces kBankAvgIssueDocTotals{126, 127};  // the issue documents' totals
+
 }  // namespace mcost::inline costing

@@ -17,7 +17,7 @@ constexpr StatementEntry kElementTableStatements[] = {
 std::vector<StatementEntry> MergedParts() {
   std::vector<StatementEntry> all;
   for (auto part : {ElementTableBankStatements(), FifoMonthEndBankStatements(), FifoWriteOffBankStatements(),
-                    FifoTransferBankStatements()}) {
+                    FifoTransferBankStatements(), AvgElementBankStatements(), CloseItemBankStatements()}) {
     all.insert(all.end(), part.begin(), part.end());
   }
   // A place given by two parts stays twice: the statement set refuses it.

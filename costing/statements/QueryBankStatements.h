@@ -37,5 +37,7 @@ std::span<const StatementEntry> ElementTableBankStatements();  // 68, 69
 std::span<const StatementEntry> FifoMonthEndBankStatements();  // month-end FIFO: clean-up, queue, returns, layers
 std::span<const StatementEntry> FifoWriteOffBankStatements();  // issue write-off
 std::span<const StatementEntry> FifoTransferBankStatements();  // transfer lines outside costing
+std::span<const StatementEntry> AvgElementBankStatements();    // element-level weighted average: 74 to 127
+std::span<const StatementEntry> CloseItemBankStatements();     // close of an item: 62 to 65, 70 to 73
 
 }  // namespace mcost::inline costing

@@ -73,6 +73,11 @@ const char* const kWriteBackUpdateINVTL =
     "WHERE TL001=:TL001 AND TL002=:TL002 ";
 const char* const kWriteBackCountINVMC =
     " SELECT count(*) AS REC FROM $$INVMC INVMC WHERE MC001=:MC001 AND MC002=:MC002 ";
+const char* const kWriteBackInsertINVMC =
+    "INSERT INTO $$INVMC (MC001, MC002, MC008, MC007, MC014, MC003, MC004, MC005, MC006, MC009, MC010, "
+    "MC011, MC012, MC013, MC015) VALUES (:MC001, :MC002, :MC008, :MC007, :MC014, '', 0, 0, 0, 0, 0, "
+    "'', '', '', '')";
+const char* const kWriteBackUpdateINVMC = " UPDATE $$INVMC SET MC008=:MC008  WHERE MC001=:MC001 and MC002=:MC002 ";
 const char* const kWriteBackUpdateINVMB =
     " UPDATE $$INVMB SET MB065=:MB065,MB064=:MB064,MB089=:MB089  WHERE MB001=:MB001 ";
 

@@ -29,7 +29,14 @@ extern const char* const kWriteBackUpdateINVTL;  // an issue document's total TL
 // warehouse order. Parameters: :LC002 the year-month, :LA004 its first day.
 // Raises as WriteBackDocumentLinesSql.
 std::string WriteBackStockSql(const Variant& itemSelection);
-extern const char* const kWriteBackCountINVMC;   // the stock rows of an item and warehouse
+extern const char* const kWriteBackCountINVMC;  // the stock rows of an item and warehouse
+// A new stock row of an item and warehouse: the parameters are MC001, MC002,
+// MC008, MC007, MC014 in this order. The close of an item writes its new
+// rows with the same text.
+extern const char* const kWriteBackInsertINVMC;
+// The stock cost MC008 of an item and warehouse (MC008, MC001, MC002); the
+// close of an item too.
+extern const char* const kWriteBackUpdateINVMC;
 extern const char* const kWriteBackUpdateINVMB;  // the item's totals MB065, MB064, MB089
 
 // ---- The unit conversion (UnitConversion.h) --------------------------------

@@ -368,21 +368,6 @@ TEST_F(LotAvgCostItemTest, AFailingStatementRollsTheItemBackAndIsReported) {
   }
 }
 
-// The element-detail form is not built: it says so, answers false and
-// writes nothing.
-TEST_F(LotAvgCostItemTest, TheElementDetailFormIsRefusedWithoutWriting) {
-  ItemRow("E1").Kind("5").Standard(3).Lots({"A"}).Put(db);
-  LedgerLine("E1").Lot("A").Doc("EI").Date("20240510").Issue(2).Code("N").ElementsAndAmount(55).Put(db);
-  std::vector<std::string> failures;
-  EXPECT_FALSE(LotAvgCostItem(dm, "E1", "202405", "1", "N", "Y", 4, 2, "1", "##PNYJQ_TempA_lot_test", "20240631",
-                              *dm.LotQueries, &failures));
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_TRUE(Holds(failures[0], "lot-level element-detail costing is not built in this version")) << failures[0];
-  EXPECT_EQ(Priced("EI"), "0|55|55|0|0|0");
-  EXPECT_EQ(Row("SELECT COUNT(*) FROM INVLN"), "0");
-  EXPECT_EQ(Month("E1"), "none");
-}
-
 // A whole costing run with an item of two lots: lot L1 opens with 40 worth
 // 400 (10 each), lot L2 receives 60 worth 720 (12 each); the issue of 25 of
 // L1 takes 250, its issue document line and total too. The item: 100 units

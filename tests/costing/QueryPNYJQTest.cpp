@@ -32,15 +32,17 @@ constexpr StatementEntry kTestStatements[] = {
     {7, "SELECT 1 AS X"},
 };
 
-TEST_F(LotQueriesTest, TheRunsSetHoldsTheItemLevelStatementsOnly) {
+TEST_F(LotQueriesTest, TheRunsSetHoldsBothFormsWithTheTempName) {
   TQueryPNYJQ set(dm_);
   EXPECT_NO_THROW(set.PrepareQueries(kLotTemp));
   EXPECT_NE(set.Query(2).SQL().Text().find("CO01..INVME"), std::string::npos) << set.Query(2).SQL().Text();
+  // A place of the element-detail form: the lot element table emptied.
+  EXPECT_EQ(set.Query(7).SQL().Text(), "TRUNCATE TABLE  " + kLotTemp);
   try {
-    set.Query(5);  // a place of the element-detail form
+    set.Query(3000);  // outside the places
     ADD_FAILURE() << "no exception";
-  } catch (const std::logic_error& e) {
-    EXPECT_NE(std::string(e.what()).find("lot query 5"), std::string::npos) << e.what();
+  } catch (const std::out_of_range& e) {
+    EXPECT_NE(std::string(e.what()).find("lot query 3000"), std::string::npos) << e.what();
   }
   EXPECT_NO_THROW(set.FreeQueries());
 }

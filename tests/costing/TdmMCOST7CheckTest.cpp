@@ -188,7 +188,7 @@ TEST(CostingRuns, AnAcceptedRunReachesTheCostingPathOfItsMethod) {
   };
   const std::vector<Case> cases = {
       {"2", "N", "=2-1=", {"CostWithElementDetail", "CostPerLine:"}},
-      {"2", "Y", "CostWithElementDetail", {"CostByItemKind", "CostPerLine:", "WriteBackDocsAndStock"}},
+      {"2", "Y", "=2/4 BEGIN=", {"CostByItemKind", "CostPerLine:", "WriteBackDocsAndStock"}},
       {"3", "Y", "=4-1=", {"CostByItemKind", "CostWithElementDetail"}},
   };
   for (const Case& c : cases) {

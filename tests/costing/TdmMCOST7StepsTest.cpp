@@ -65,7 +65,8 @@ TEST_F(CostingStepsTest, EachCostingMethodRunsItsRoutines) {
       {"1", false, {}, {}, {}, true},
       {"1", true, {}, {}, {}, true},
       {"2", false, {}, {}, {}, true, "WeightedAverageItem"},
-      {"2", true, {"CostWithElementDetail"}, {"CostWithElementDetail"}, {"CostWithElementDetail"}, false},
+      // The element-detail path is built: with no item it reports nothing.
+      {"2", true, {}, {}, {}, false},
       {"3", false, {}, {}, {}, true, "CostPerLineItem"},
       {"3", true, {}, {}, {}, true, "CostPerLineItem"},
   };
