@@ -2,7 +2,7 @@
 // the edition 9 plug-in in a child process, and prints the wall time, the
 // child's peak memory and the run's result texts (the host prints those).
 //   mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]
-//                   [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3]
+//                   [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3] [--element]
 // The database is costed in place.
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]\n"
-    "                       [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3]\n"
+    "                       [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3] [--element]\n"
     "  FILE       the company database to cost (costed in place)\n"
     "  --work     the work folder for the registry file, profiles and logs\n"
     "             (default FILE.work)\n"
@@ -35,7 +35,9 @@ constexpr const char* kUsage =
     "  --no-log   run without the run log\n"
     "  --method   the costing method SYS014 set in the database before the run:\n"
     "             1 standard cost, 2 by the items' costing kind, 3 line by line\n"
-    "             (default: the database's own setting)\n";
+    "             (default: the database's own setting)\n"
+    "  --element  SYS162 set to Y before the run: method 2 costs with the four cost\n"
+    "             elements kept per issue line (the element-detail path)\n";
 
 struct Options {
   std::string database;
@@ -45,7 +47,8 @@ struct Options {
   std::string host;
   std::string plugin;
   bool log = true;
-  std::string method;  // empty: the database's own SYS014
+  std::string method;    // empty: the database's own SYS014
+  bool element = false;  // SYS162 set to "Y" (the element-detail path of method 2)
 };
 
 std::filesystem::path ProgramFolder() {
@@ -78,6 +81,8 @@ Options ParseOptions(int argc, char** argv) {
       if (options.method != "1" && options.method != "2" && options.method != "3") {
         throw std::invalid_argument("--method takes 1, 2 or 3, not '" + options.method + "'");
       }
+    } else if (arg == "--element") {
+      options.element = true;
     } else if (arg == "--no-log") {
       options.log = false;
     } else if (arg.starts_with("--") || !options.database.empty()) {
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
                                            "--",
                                            std::filesystem::absolute(options.plugin).string()};
     if (!options.method.empty()) SetCostingMethod(options.database, options.company, options.method);
+    if (options.element) SetSystemSetting(options.database, options.company, "SYS162", "Y");
     std::cout << "Costing " << options.month << " of company " << options.company << " in " << options.database
               << " (method " << (options.method.empty() ? "of the database's setting" : options.method) << ")"
               << std::endl;

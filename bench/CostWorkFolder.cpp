@@ -69,15 +69,20 @@ CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string&
   return result;
 }
 
+void SetSystemSetting(const std::string& databaseFile, const std::string& company, const std::string& name,
+                      const std::string& value) {
+  std::ostringstream out, err;
+  if (RunCompanyDbCommand({"set", databaseFile, company, name + "=" + value}, out, err) != kCompanyDbOk) {
+    throw std::runtime_error("cannot set " + name + "=" + value + " for company " + company + " in " + databaseFile +
+                             ": " + err.str());
+  }
+}
+
 void SetCostingMethod(const std::string& databaseFile, const std::string& company, const std::string& method) {
   if (method != "1" && method != "2" && method != "3") {
     throw std::invalid_argument("the costing method must be 1, 2 or 3, not '" + method + "'");
   }
-  std::ostringstream out, err;
-  if (RunCompanyDbCommand({"set", databaseFile, company, "SYS014=" + method}, out, err) != kCompanyDbOk) {
-    throw std::runtime_error("cannot set SYS014=" + method + " for company " + company + " in " + databaseFile + ": " +
-                             err.str());
-  }
+  SetSystemSetting(databaseFile, company, "SYS014", method);
 }
 
 }  // namespace mcost::inline bench

@@ -26,5 +26,9 @@ CostWorkFolder WriteCostWorkFolder(const std::string& folder, const std::string&
 // std::runtime_error with the command's own message when the setting cannot
 // be written.
 void SetCostingMethod(const std::string& databaseFile, const std::string& company, const std::string& method);
+// Sets the company's system setting name (SYS162, ...) to value, through the
+// companydb command; raises std::runtime_error with its message on failure.
+void SetSystemSetting(const std::string& databaseFile, const std::string& company, const std::string& name,
+                      const std::string& value);
 
 }  // namespace mcost::inline bench
