@@ -85,6 +85,10 @@ TdmMCOST7::TdmMCOST7(TComponent* owner)
 // before the components do.
 TdmMCOST7::~TdmMCOST7() { FreeQueryObjects(); }
 
+std::string TdmMCOST7::RangeModeText() const {
+  return std::string(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
+}
+
 void TdmMCOST7::ResetRun() {
   FreeQueryObjects();
   trace_.reset();
@@ -159,7 +163,7 @@ bool TdmMCOST7::CheckParameterForms() {
              CompanyID + "\") of the company database; check the company id of the run");
     return false;
   }
-  const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
+  const std::string range = RangeModeText();
   if (range != "1" && range != "2") {
     AddError("MCOST7: the range mode \"" + range +
              "\" (batch parameter 2) is not valid; expected \"1\" (that month only) or \"2\" (that month and "

@@ -96,8 +96,10 @@ class TdmMCOST7 : public TdmBatch {
   TKvADOQuery* const QryINVLB2;         // the item's last earlier month with a cost
 
   // ---- Batch parameters (element [3] of the run parameter array) ---------
-  Variant PeriodYM;       // [1]: the costing year-month "YYYYMM", trimmed text
-  Variant RangeMode;      // [2] sub-index 0: "1" that month only, "2" up to the latest ledger month
+  Variant PeriodYM;   // [1]: the costing year-month "YYYYMM", trimmed text
+  Variant RangeMode;  // [2] sub-index 0: "1" that month only, "2" up to the latest ledger month
+  // RangeMode as trimmed text; empty when it is an array.
+  std::string RangeModeText() const;
   Variant ItemSelection;  // [3]: the item condition on MB001
 
   // ---- Settings ---------------------------------------------------------

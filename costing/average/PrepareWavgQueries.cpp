@@ -10,7 +10,7 @@
 namespace mcost::inline costing {
 
 void TWeightedAverage::Prepare() {
-  const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
+  const std::string range = dm_.RangeModeText();
   const bool oracle = dm_.DBDialect == 1;
   const std::string key = std::to_string(dm_.DBDialect) + "|" + range + "|" + dm_.DatabaseName;
   if (receipts_ != nullptr && preparedFor_ == key) return;

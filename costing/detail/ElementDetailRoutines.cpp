@@ -27,14 +27,10 @@ namespace {
   throw std::runtime_error(routine + ": item \"" + item + "\": " + why);
 }
 
-std::string RangeText(const Variant& range) {
-  return std::string(TrimText(range.IsArray() ? std::string() : range.AsString()));
-}
-
 }  // namespace
 
 bool TdmMCOST7::RunElementAvgCost(const std::string& item) {
-  RunAvgCostItem(item, std::string(TrimText(PeriodYM.AsString())), RangeText(RangeMode), "N");
+  RunAvgCostItem(item, std::string(TrimText(PeriodYM.AsString())), RangeModeText(), "N");
   return true;
 }
 
@@ -42,9 +38,8 @@ bool TdmMCOST7::RunLotElementCost(const std::string& item) {
   if (!LotQueries)
     throw std::logic_error("LotAvgCostItem: item \"" + item + "\": the lot-level statements are not prepared");
   std::vector<std::string> failures;
-  if (!LotAvgCostItem(*this, item, std::string(TrimText(PeriodYM.AsString())), RangeText(RangeMode), "N", "Y",
-                      PriceDecimals, AmountDecimals, QtyConvert, PnyjqTempAName, LatestLedgerMonth + "31", *LotQueries,
-                      &failures)) {
+  if (!LotAvgCostItem(*this, item, std::string(TrimText(PeriodYM.AsString())), RangeModeText(), "N", "Y", PriceDecimals,
+                      AmountDecimals, QtyConvert, PnyjqTempAName, LatestLedgerMonth + "31", *LotQueries, &failures)) {
     RaiseFailures("LotAvgCostItem", item, failures);
   }
   return true;

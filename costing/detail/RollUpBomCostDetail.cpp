@@ -38,7 +38,7 @@ constexpr RollUpStatement kRollUpStatements[] = {
 }  // namespace
 
 bool TdmMCOST7::RollUpBomCostDetail() {
-  const bool monthOnly = std::string(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString())) == "1";
+  const bool monthOnly = RangeModeText() == "1";
   const std::string period(TrimText(PeriodYM.AsString()));
   for (std::size_t n = 0; n < std::size(kRollUpStatements); ++n) {
     const RollUpStatement& statement = kRollUpStatements[n];

@@ -96,7 +96,7 @@ bool LotAvgCostItem(TdmMCOST7& dm, const std::string& item, const std::string& y
 
 bool TdmMCOST7::RunLotAvgCostItem(const std::string& item) {
   const std::string period(TrimText(PeriodYM.AsString()));
-  const std::string range(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
+  const std::string range = RangeModeText();
   std::vector<std::string> failures;
   std::string why;
   // The item's transaction is rolled back on every way out but its commit.

@@ -41,11 +41,6 @@ std::string ItemLine(int equals, const std::string& item) {
 
 std::string NextMonth(const std::string& month) { return AddToDate8(Variant(month + "01"), "M", 1).substr(0, 6); }
 
-// The range mode as the check accepted it: "1" or "2".
-std::string RangeText(const Variant& range) {
-  return std::string(TrimText(range.IsArray() ? std::string() : range.AsString()));
-}
-
 // The items of a pass commit together when the pass ends: each item's unit
 // transaction is a savepoint inside the pass's database transaction, so a
 // failed item is still rolled back alone, but the month's ledger pages, which
@@ -238,7 +233,7 @@ void TdmMCOST7::CostByItemKind() {
     return;
   }
 
-  if (RangeText(RangeMode) != "2" || !(LatestLedgerMonth > period)) return;
+  if (RangeModeText() != "2" || !(LatestLedgerMonth > period)) return;
   // Each later month builds on the month before it: a failed month ends the
   // loop, so that no month is costed on a half-done one.
   InMonthLoop = true;

@@ -26,7 +26,7 @@ bool TBomRollUp::Run() {
   try {
     transaction.emplace(*dm_.dbBatch, &rollbackFailure);
     dm_.WriteTrace(std::string(29, '=') + "do BOMTD" + std::string(25, '='));
-    const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
+    const std::string range = dm_.RangeModeText();
     const bool byMonth = dm_.InMonthLoop || range == "1";
     const std::string month = dm_.InMonthLoop ? dm_.CurrentPeriod : std::string(TrimText(dm_.PeriodYM.AsString()));
     const std::string sql = RollUpSelectSQL(dm_.DBDialect, byMonth, dm_.ItemSelection);

@@ -18,7 +18,7 @@ TStandardCost& TdmMCOST7::StandardCost() {
 std::string TStandardCost::PeriodValue() const {
   std::string period = dm_.PeriodYM.AsString();
   if (dm_.DBDialect == 1) return period;
-  const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
+  const std::string range = dm_.RangeModeText();
   return period + (range == "1" ? "%" : "01");
 }
 

@@ -38,7 +38,7 @@ void TStandardCost::CheckRecord() {
 
   // The two forms of this run kind.
   const bool oracle = dm_.DBDialect == 1;
-  const std::string range(TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()));
+  const std::string range = dm_.RangeModeText();
   const std::string key = std::to_string(dm_.DBDialect) + "|" + range + "|" + dm_.DatabaseName;
   if (key_ != key) {
     plain_ = StandardCostLedgerUpdateSql(false, oracle, range == "1");

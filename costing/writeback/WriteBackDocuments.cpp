@@ -29,7 +29,7 @@ void TWriteBackCall::WriteBackDocuments() {
 
   action_ = "selecting the ledger lines of the posted documents";
   const bool standard = dm_.CostMethod == "1";
-  const bool wholeMonth = TrimText(dm_.RangeMode.IsArray() ? std::string() : dm_.RangeMode.AsString()) == "1";
+  const bool wholeMonth = dm_.RangeModeText() == "1";
   const std::string period = dm_.PeriodYM.AsString();
   const std::string sql = WriteBackDocumentLinesSql(standard, wholeMonth, dm_.ItemSelection);
   const Variant periodValue(wholeMonth ? period + "%" : period + "01");
