@@ -13,6 +13,7 @@
 // naming the column; a null field reads as 0.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
@@ -37,6 +38,20 @@ inline constexpr ElementColumns kStandardElements{{"MB057", "MB058", "MB059", "M
 inline constexpr ElementColumns kLotUnitCostElements{{"LN012", "LN013", "LN014", "LN015"}};
 // The element sums of the costing's own statements (SUM(...) AS COSTA ...).
 inline constexpr ElementColumns kSummedElements{{"COSTA", "COSTB", "COSTC", "COSTD"}};
+
+// The element (index 0 to 3) that holds the amounts of a cost element kind
+// (ACMMD.MD003): kinds '1', '2', '4' and '3' in this order, the order of the
+// ledger's LA017 .. LA020; -1 for any other kind. Blanks around the kind are
+// ignored (a CHAR column reads padded).
+constexpr int ElementOfKind(std::string_view kind) {
+  while (!kind.empty() && kind.front() == ' ') kind.remove_prefix(1);
+  while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+  if (kind == "1") return 0;
+  if (kind == "2") return 1;
+  if (kind == "4") return 2;
+  if (kind == "3") return 3;
+  return -1;
+}
 
 class CostElements {
  public:

@@ -11,6 +11,7 @@
 #include "costing/detail/CloseItemCall.h"
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/fifo/FifoItemQueries.h"
+#include "costing/fifo/FifoSplitStatements.h"
 #include "costing/lot/QueryPNYJQ.h"
 #include "costing/perline/PerLineCosting.h"
 #include "costing/standard/StandardCost.h"
@@ -112,7 +113,7 @@ void TdmMCOST7::ResetRun() {
     *values = Variant();
   }
   for (std::string* name :
-       {&TmpFiName, &TempTransName, &TempPriceName, &TempAName, &TempBName, &PnyjqTempAName, &TempA_Name}) {
+       {&TmpFiName, &TempTransName, &TempPriceName, &TempAName, &TempBName, &PnyjqTempAName, &TempA_Name, &TmpFaName}) {
     name->clear();
   }
   ValidateOk = false;

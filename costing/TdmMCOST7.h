@@ -56,6 +56,7 @@ namespace mcost::inline costing {
 
 class TCloseItemCall;
 class TFifoIssueLists;
+class TFifoSplitStatements;
 class TPerLineCosting;
 class TStandardCost;
 class TWeightedAverage;
@@ -154,6 +155,7 @@ class TdmMCOST7 : public TdmBatch {
   std::string TempAName;       // ##TEMPA
   std::string TempBName;       // ##TEMPB
   std::string PnyjqTempAName;  // ##PNYJQ_TempA
+  std::string TmpFaName;       // ##TMPFA, the element split of the FIFO takes
 
   // CanRunBatch passed its checks; every later step tests it.
   bool ValidateOk = false;
@@ -318,10 +320,15 @@ class TdmMCOST7 : public TdmBatch {
   // The month's issue lists of FifoMonthEndCost (costing/fifo/FifoIssueLists.h):
   // created on first use, kept as long as the data module.
   TFifoIssueLists& FifoIssueLists();
+  // The statements on the run's element split table TmpFaName
+  // (costing/fifo/FifoSplitStatements.h): created on first use, kept as long
+  // as the data module, prepared again when the table's name changes.
+  TFifoSplitStatements& FifoSplitStatements();
 
  private:
   std::unique_ptr<TFifoItemQueries> fifoItemQueries_;
   std::unique_ptr<TFifoIssueLists> fifoIssueLists_;
+  std::unique_ptr<TFifoSplitStatements> fifoSplitStatements_;
 
  public:
   // ---- End of FIFO month-end costing ----------------------------------------

@@ -10,9 +10,12 @@
 // members of the call in files of their own:
 //   FifoWriteOffIssue.cpp   WriteOffIssue, WriteOffIssueNoCost
 //   FifoTransferLines.cpp   TransferLinesInline
-// The element-detail forms (SYS162 "Y": the element split of a take, the
-// sales-return cost, the transfer cost with element rows) are further
-// members of the same call.
+// The element-detail forms (SYS162 "Y") are further members, each in its
+// own file:
+//   FifoElementSplit.cpp            the element split of a take, the issue's element rows
+//   FifoEarlierReturnsElements.cpp  returns of earlier sales with element rows (Step 3a)
+//   FifoSalesReturnCost.cpp         SalesReturnCost, returns of a delivery of the month
+//   FifoTransferCost.cpp            TransferCost, the transfer lines with element rows
 #include <array>
 #include <memory>
 #include <string>
@@ -67,6 +70,8 @@ class TFifoCostCall {
 
   // ---- Worked out by the checks -------------------------------------------
   std::string NextYM;  // the year-month after YM
+  std::string YM00;    // YM + "00": the month's lines are dated after it ...
+  std::string Next00;  // ... and before NextYM + "00"
   std::string MB019;
   std::string MB442;
   std::string MD002;  // the item's conversion unit, empty without one
@@ -85,7 +90,8 @@ class TFifoCostCall {
   long double RemainingAmount = 0;
   // The ending element unit costs, first to fourth element column.
   std::array<long double, 4> Cost{};
-  // The element split table ##TMPFA of this call (element-detail form only).
+  // The run's element split table ##TMPFA (element-detail form only; the
+  // data module's TmpFaName, created with the run's other tables).
   std::string SplitTable;
 
   // The issue line the walk stands at (a row of the month's issue list).
@@ -136,6 +142,21 @@ class TFifoCostCall {
   // and their transfer documents. False after a failed statement: Status is
   // then "E" and the failure's text is in Log.
   bool TransferLinesInline();
+
+  // ---- Element-detail form (SYS162 "Y") ---------------------------------------
+  // Each raises on a failed statement: an error of the item, which
+  // FifoMonthEndCost rolls back ("N" with the error in Log).
+
+  // Step 3a (FifoEarlierReturnsElements.cpp): the queue rows and ledger
+  // lines of the month's returns of sales of earlier months take the sale's
+  // cost with its element rows.
+  void RecostEarlierReturnsElements();
+  // After a delivery (MQ003 '23') was written off (FifoSalesReturnCost.cpp):
+  // its returns of the month re-costed from its element rows.
+  void SalesReturnCost();
+  // Step 8 (FifoTransferCost.cpp): the month's transfer lines outside
+  // costing with their element rows, their transfer documents and totals.
+  void TransferCost();
 };
 
 }  // namespace mcost::inline costing

@@ -1,5 +1,5 @@
 // The FIFO month-end costing of one item (or one lot) for one year-month,
-// amount form: the checks, the re-run clean-up, the month's receipt queue
+// both forms: the checks, the re-run clean-up, the month's receipt queue
 // with the returns of earlier sales re-costed, the issue walk, the layers
 // back into INVLF, the ending unit costs, the next month's opening layers
 // and the transfer lines outside costing, all in one transaction on dbBatch.
@@ -16,7 +16,6 @@
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/statements/BankPlaces.h"
-#include "costing/statements/OwnerPrefix.h"
 #include "costing/statements/QueryAssemble.h"
 #include "platform/AsciiText.h"
 #include "platform/KvADOConnection.h"
@@ -31,7 +30,7 @@ const char* const kError11 = "       Error11: 参数传入错误！";
 const char* const kError12 = "       Error12: 品号成本计价方式设置错误！";
 const char* const kError12Invlm = "       Error12: 删除成本要素出库核销明细档(INVLM)失败！";
 const char* const kError41 = "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！";
-const char* const kElementFormMissing = "Error: element-detail FIFO costing is not built in this version";
+const char* const kSplitTableMissing = "Error: the run has no element split table (##TMPFA)";
 
 std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
@@ -265,6 +264,7 @@ bool WalkIssues(TFifoCostCall& c, const MonthKeys& keys) {
     c.RemainingQty = 0;
     c.RemainingAmount = 0;
     const bool done = costTaking ? c.WriteOffIssue() : c.WriteOffIssueNoCost();
+    if (done && costTaking && c.Sys162 == "Y" && c.Issue.MQ003 == "23") c.SalesReturnCost();
     if (!done) {
       WriteShortageRow(c, costTaking);
       list.Close();
@@ -314,7 +314,7 @@ void EndingUnitCosts(TFifoCostCall& c) {
 void CostInTransaction(TFifoCostCall& c) {
   TKvADOConnection& conn = *c.Dm.dbBatch;
   const bool withLot = !c.Lot.empty();
-  const MonthKeys keys{c.YM + "00", c.NextYM + "00"};
+  const MonthKeys keys{c.YM00, c.Next00};
   c.AppendLog("Step2: 成本计价初始化……");
   RollbackFailureRecord rollbackFailure;
   std::optional<TransactionScope> transaction;
@@ -356,7 +356,9 @@ void CostInTransaction(TFifoCostCall& c) {
       c.QueuedRowCount = fill.ExecSQL();
     }
     c.AppendLog("       生成本期入库队列完成。");
-    if (!RecostEarlierReturns(c, keys)) {
+    if (c.Sys162 == "Y") {
+      c.RecostEarlierReturnsElements();
+    } else if (!RecostEarlierReturns(c, keys)) {
       rollback();
       return;
     }
@@ -370,9 +372,13 @@ void CostInTransaction(TFifoCostCall& c) {
     RunBank(c, kBankQueueNewLayers, nullptr, false);
     c.AppendLog("       生成本期FIFO计算后的入库队列完成。");
 
-    c.AppendLog("Step6: 计算本期结存单位成本……");
-    EndingUnitCosts(c);
-    c.AppendLog("       计算本期结存单位成本完成。");
+    // The element-detail form has no ending unit costs here: the close of
+    // the item works them out from the month's flow (CostA..CostD stay 0).
+    if (c.Sys162 != "Y") {
+      c.AppendLog("Step6: 计算本期结存单位成本……");
+      EndingUnitCosts(c);
+      c.AppendLog("       计算本期结存单位成本完成。");
+    }
 
     if (c.FlagB == "Y") {
       c.AppendLog("Step7: 结转生成下月入库队列……");
@@ -381,7 +387,9 @@ void CostInTransaction(TFifoCostCall& c) {
     }
 
     c.AppendLog("Step8: 更新调拨单的成本……");
-    if (!c.TransferLinesInline()) {
+    if (c.Sys162 == "Y") {
+      c.TransferCost();
+    } else if (!c.TransferLinesInline()) {
       c.Status = "E";
       rollback();
       return;
@@ -415,14 +423,7 @@ TFifoCostCall::TFifoCostCall(TdmMCOST7& dm, TQueryAssemble& bank) : Dm(dm), Bank
   }
 }
 
-TFifoCostCall::~TFifoCostCall() {
-  if (SplitTable.empty() || !Work[3]) return;
-  try {
-    ExecSQLText(Dm, *Work[3], " DROP TABLE " + SplitTable);
-  } catch (...) {
-    // ExecSQLText raises nothing; the drop is best effort at the end of a call.
-  }
-}
+TFifoCostCall::~TFifoCostCall() = default;
 
 void TFifoCostCall::AppendLog(const std::string& text) {
   if (!Log.empty()) Log += "\r\n";
@@ -489,6 +490,8 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   };
   if (c.Item.empty() || c.YM.empty()) return refuse(kError11);
   c.NextYM = NextYearMonth(c.YM);
+  c.YM00 = c.YM + "00";
+  c.Next00 = c.NextYM + "00";
 
   TKvADOQuery& switches = bank.Query(kBankItemSwitches);
   switches.Close();
@@ -507,9 +510,12 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   if (c.MB442 == "4" && c.Lot.empty()) return refuse(kError11);
   if (c.MB442 == "1" || c.MB442 == "2" || c.MB019 != "Y") return refuse(kError12);
   c.AppendLog("       参数和设置检查完成。");
-  // The element-detail form is not part of this build: refuse it before
-  // anything is written rather than cost half of it.
-  if (c.Sys162 == "Y") return refuse(kElementFormMissing);
+  if (c.Sys162 == "Y") {
+    // The split table is the run's, created with its other tables and
+    // emptied after every issue (not created and dropped per call).
+    c.SplitTable = dm.TmpFaName;
+    if (c.SplitTable.empty()) return refuse(kSplitTableMissing);
+  }
 
   CostInTransaction(c);
   Answer(c, result);

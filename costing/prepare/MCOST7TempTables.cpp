@@ -38,6 +38,14 @@ const TempTableLayout kTempA_Table{
     "SYSBS CHAR(01), LH001 CHAR(06), LH006 CHAR(20), LH007 CHAR(10), TOTCOST NUMERIC(16,2), "
     "TOTQTY NUMERIC(16,6), CZBS CHAR(01)"};
 
+const TempTableLayout kTmpFaTable{
+    "##TMPFA",
+    "FA_YM CHAR(6) DEFAULT '', FA_OrderType CHAR(4) DEFAULT '', FA_OrderNo CHAR(11) DEFAULT '', "
+    "FA_OrderSeqNo CHAR(4) DEFAULT '', FA_InputOutput NUMERIC(1,0) DEFAULT 0, FA_StockCode CHAR(20) DEFAULT '', "
+    "FA_TransDate CHAR(8) DEFAULT '', FA001 CHAR(10) DEFAULT '', FA002 NUMERIC(16,2) DEFAULT 0.00, "
+    "FA_SourOrderType CHAR(4) DEFAULT '', FA_SourOrderNo CHAR(11) DEFAULT '', FA_SourOrderSeqNo CHAR(4) DEFAULT '', "
+    "FA_SourInputOutput NUMERIC(1,0) DEFAULT 0"};
+
 std::string CreateTempTableSQL(const std::string& name, const char* columns) {
   return "CREATE TABLE " + name + " (" + columns + ")";
 }

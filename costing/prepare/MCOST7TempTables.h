@@ -25,6 +25,8 @@ extern const TempTableLayout kTempATable;
 extern const TempTableLayout kTempBTable;
 extern const TempTableLayout kPnyjqTempATable;
 extern const TempTableLayout kTempA_Table;
+// The element split of the FIFO takes (element-detail form), one per run.
+extern const TempTableLayout kTmpFaTable;
 
 // "CREATE TABLE <name> (<columns>)".
 std::string CreateTempTableSQL(const std::string& name, const char* columns);

@@ -101,8 +101,9 @@ void TdmMCOST7::PrepareBatch() {
     const TempTableLayout& table;
     std::string& name;
   };
-  for (const Plain& t : {Plain{kTempPriceTable, TempPriceName}, Plain{kTempATable, TempAName},
-                         Plain{kTempBTable, TempBName}, Plain{kPnyjqTempATable, PnyjqTempAName}}) {
+  for (const Plain& t :
+       {Plain{kTempPriceTable, TempPriceName}, Plain{kTempATable, TempAName}, Plain{kTempBTable, TempBName},
+        Plain{kPnyjqTempATable, PnyjqTempAName}, Plain{kTmpFaTable, TmpFaName}}) {
     if (!CreateRunTable(*qryCRTTable2, t.table.head, t.table.columns, kTempSuffixTime, TableFailure(t.table), t.name)) {
       return;
     }
@@ -130,7 +131,7 @@ void TdmMCOST7::PrepareBatch() {
   SetStatement(*QryINVLB2, kPrepareLastCostedMonth, INVLB2Values);
   SetStatement(*QryINVMB, kPrepareItemStandardCosts, INVMBValues);
   WriteTrace("PrepareBatch: tables " + TmpFiName + ", " + TempTransName + ", " + TempPriceName + ", " + TempAName +
-             ", " + TempBName + ", " + PnyjqTempAName + ", " + TempA_Name);
+             ", " + TempBName + ", " + PnyjqTempAName + ", " + TempA_Name + ", " + TmpFaName);
 }
 
 }  // namespace mcost::inline costing

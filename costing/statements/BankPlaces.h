@@ -37,18 +37,48 @@ inline constexpr LotPlaces kBankEarlierReturnsSelect{149, 150};          // retu
 inline constexpr LotPlaces kBankEarlierReturnsQueue{151, 152};           // their queue rows take the sale's cost
 inline constexpr LotPlaces kBankEarlierReturnsLedger{161, 162};          // and their ledger lines
 
+// ---- Returns of earlier sales, element form (Step 3a) -----------------------
+inline constexpr int kBankEarlierReturnElementsSelect = 13;  // the month's returns of earlier sales, with the sale
+inline constexpr int kBankEarlierReturnLayer = 3;            // a return's queue row takes its targets
+inline constexpr int kBankEarlierReturnRowsDeleted = 4;      // the return line's INVLH rows removed
+inline constexpr int kBankEarlierReturnRowsFromSale = 36;    // its INVLH rows from the sale's INVLI rows
+inline constexpr int kBankEarlierReturnKindSums = 5;         // its INVLH amounts per element kind
+inline constexpr int kBankEarlierReturnLargestRow = 1;       // its largest INVLH row of a kind
+inline constexpr int kBankEarlierReturnRowCorrected = 2;     // that row takes the kind's difference
+inline constexpr int kBankEarlierReturnCostSums = 37;        // its costs and unit prices per kind
+inline constexpr int kBankEarlierReturnLineCost = 6;         // its ledger line's cost
+
+// ---- Returns of a delivery of the month (FifoSalesReturnCost) ----------------
+inline constexpr int kBankDeliveryReturnRowsCleared = 47;       // the returns' INVLH rows removed
+inline constexpr int kBankDeliveryReturnLinesCleared = 48;      // their ledger lines' costs set to 0
+inline constexpr int kBankDeliveryReturnLayersCleared = 49;     // their queue rows' amounts set to 0
+inline constexpr int kBankDeliveryReturnWalk = 50;              // the returns' queue rows with the delivery line
+inline constexpr int kBankCompletingReturnRows = 51;            // the completing return's INVLH rows
+inline constexpr int kBankCompletingReturnCostSums = 52;        // its costs and unit prices per kind
+inline constexpr int kBankCompletingReturnLineCost = 53;        // its ledger line's cost
+inline constexpr int kBankCompletingReturnLine = 54;            // its ledger line read back
+inline constexpr int kBankCompletingReturnLayer = 55;           // its queue row takes the line's cost
+inline constexpr int kBankProportionalReturnLayer = 56;         // a proportional return's queue row
+inline constexpr int kBankProportionalReturnRows = 57;          // its INVLH rows from the delivery's
+inline constexpr int kBankProportionalReturnKindSums = 58;      // its INVLH amounts per element kind
+inline constexpr int kBankProportionalReturnRowCorrected = 59;  // its largest row of a kind takes the difference
+inline constexpr int kBankProportionalReturnCostSums = 60;      // its costs and unit prices per kind
+inline constexpr int kBankProportionalReturnLineCost = 61;      // its ledger line's cost
+
 // ---- The issue write-off (FifoWriteOffIssue) --------------------------------
-inline constexpr int kBankInsertWriteOff = 41;        // the write-off row of a take
-inline constexpr int kBankTransferTotal = 44;         // the transfer document's total
-inline constexpr int kBankIssueDocTotal = 46;         // the issue document's total
-inline constexpr int kBankOpenLayers = 133;           // the queue's open layers, oldest first
-inline constexpr int kBankTakeFromLayer = 134;        // a take from a layer
-inline constexpr int kBankIssueCost = 135;            // the issue's cost on its ledger line
-inline constexpr int kBankTransferLine = 136;         // the issue's transfer document line
-inline constexpr int kBankIssueDocLine = 137;         // the issue's issue document line
-inline constexpr int kBankReturnLayerExists = 138;    // whether a return of the delivery is queued
-inline constexpr int kBankRepriceReturnLayers = 139;  // those layers re-priced
-inline constexpr int kBankRepriceReturnLines = 144;   // their receipt lines re-priced
+inline constexpr int kBankLayerReceiptLine = 40;        // the receipt line of a layer (element split)
+inline constexpr int kBankLineElementRowsDeleted = 42;  // the INVLH rows of a ledger line removed
+inline constexpr int kBankInsertWriteOff = 41;          // the write-off row of a take
+inline constexpr int kBankTransferTotal = 44;           // the transfer document's total
+inline constexpr int kBankIssueDocTotal = 46;           // the issue document's total
+inline constexpr int kBankOpenLayers = 133;             // the queue's open layers, oldest first
+inline constexpr int kBankTakeFromLayer = 134;          // a take from a layer
+inline constexpr int kBankIssueCost = 135;              // the issue's cost on its ledger line
+inline constexpr int kBankTransferLine = 136;           // the issue's transfer document line
+inline constexpr int kBankIssueDocLine = 137;           // the issue's issue document line
+inline constexpr int kBankReturnLayerExists = 138;      // whether a return of the delivery is queued
+inline constexpr int kBankRepriceReturnLayers = 139;    // those layers re-priced
+inline constexpr int kBankRepriceReturnLines = 144;     // their receipt lines re-priced
 
 // ---- The transfer lines (TFifoCostCall::TransferLinesInline) ----------------
 inline constexpr LotPlaces kBankLastIssue{171, 172};               // the month's last cost-taking issue
@@ -57,6 +87,18 @@ inline constexpr LotPlaces kBankTransferLinesExist{175, 176};      // whether th
 inline constexpr LotPlaces kBankTransferCostFromLayers{177, 178};  // costed from the lot's layers
 inline constexpr LotPlaces kBankTransferDocLines{179, 180};        // the transfer documents' lines
 inline constexpr LotPlaces kBankTransferDocTotals{181, 182};       // their headers' totals
+
+// ---- The transfer lines, element form (TFifoCostCall::TransferCost) ----------
+inline constexpr int kBankTransferTableEmptied = 30;        // the transfer-line table truncated
+inline constexpr int kBankPriceTableEmptied = 31;           // the element-price table truncated
+inline constexpr int kBankPricesFromIssue = 23;             // element prices from the last issue's INVLH rows
+inline constexpr int kBankPricesFromMonthReceipt = 66;      // ... from a receipt of the month (INVLH)
+inline constexpr int kBankPricesFromEarlierReceipt = 67;    // ... from an earlier receipt (INVLI)
+inline constexpr int kBankTransferElementRowsDeleted = 24;  // the transfer lines' INVLH rows removed
+inline constexpr int kBankTransferLinesCleared = 25;        // their costs set to 0
+inline constexpr int kBankTransferElementRows = 26;         // their INVLH rows from the prices
+inline constexpr int kBankTransferLineCosts = 27;           // their costs from their INVLH rows
+inline constexpr int kBankTransferElementDocTotals = 29;    // the transfer documents' totals
 
 // ---- The close of an item (CloseItemCost) ------------------------------------
 inline constexpr int kBankElementPrices = 62;           // the item's element prices of the month and its INVLB row

@@ -16,8 +16,9 @@ constexpr StatementEntry kElementTableStatements[] = {
 
 std::vector<StatementEntry> MergedParts() {
   std::vector<StatementEntry> all;
-  for (auto part : {ElementTableBankStatements(), FifoMonthEndBankStatements(), FifoWriteOffBankStatements(),
-                    FifoTransferBankStatements(), AvgElementBankStatements(), CloseItemBankStatements()}) {
+  for (auto part : {ElementTableBankStatements(), FifoMonthEndBankStatements(), FifoReturnsBankStatements(),
+                    FifoWriteOffBankStatements(), FifoTransferBankStatements(), AvgElementBankStatements(),
+                    CloseItemBankStatements()}) {
     all.insert(all.end(), part.begin(), part.end());
   }
   // A place given by two parts stays twice: the statement set refuses it.

@@ -35,6 +35,7 @@ std::span<const StatementEntry> BankStatementTable();
 // of its own (BankStatements<Routine>.cpp). A place belongs to one part.
 std::span<const StatementEntry> ElementTableBankStatements();  // 68, 69
 std::span<const StatementEntry> FifoMonthEndBankStatements();  // month-end FIFO: clean-up, queue, returns, layers
+std::span<const StatementEntry> FifoReturnsBankStatements();  // returns with element rows: 1 to 6, 13, 36, 37, 47 to 61
 std::span<const StatementEntry> FifoWriteOffBankStatements();  // issue write-off
 std::span<const StatementEntry> FifoTransferBankStatements();  // transfer lines outside costing
 std::span<const StatementEntry> AvgElementBankStatements();    // element-level weighted average: 74 to 127

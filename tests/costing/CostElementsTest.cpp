@@ -92,3 +92,12 @@ TEST(CostElements, WriteToFillsFourFromTheLowIndexAndRefusesAShortArray) {
 }
 
 }  // namespace
+
+// The ledger keeps kind '4' in its third column and kind '3' in its fourth.
+TEST(CostElementsTest, ElementOfKindFollowsTheLedgersColumnOrder) {
+  static_assert(ElementOfKind("1") == 0 && ElementOfKind("2") == 1);
+  EXPECT_EQ(ElementOfKind("4"), 2);
+  EXPECT_EQ(ElementOfKind("3 "), 3);
+  EXPECT_EQ(ElementOfKind(""), -1);
+  EXPECT_EQ(ElementOfKind("5"), -1);
+}

@@ -119,14 +119,18 @@ TEST_F(FifoMonthEndCostTest, ChecksRefuseParametersAndSettingsBeforeAnyWork) {
       {"K1", "202405", "", "N", kError12},
       {"K2", "202405", "", "N", kError12},
       {"KN", "202405", "", "N", kError12},
-      {"K3", "202405", "", "Y", "Error: element-detail FIFO costing is not built in this version"},
+      // The element-detail form on a data module without the run's split table.
+      {"K3", "202405", "", "Y", "Error: the run has no element split table (##TMPFA)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.ym + " SYS162 " + c.sys162);
     const std::string probe = std::string(c.item).empty() ? "K3" : c.item;
     m.db.Exec("DELETE FROM INVLF");
     LeftLayer(probe, "202407", "LATER").Opening(1, 1).OpeningElements(1).Put(m.db);
+    const std::string splitTable = m.dm.TmpFaName;
+    if (std::string(c.sys162) == "Y") m.dm.TmpFaName.clear();
     const Variant r = Cost(c.item, c.ym, c.lot, "Y", "1", c.sys162);
+    m.dm.TmpFaName = splitTable;
     EXPECT_EQ(r[0].AsString(), "N");
     EXPECT_EQ(r[1].AsString().rfind(kLog1 + "\r\n", 0), 0u) << r[1].AsString();
     EXPECT_TRUE(Holds(r[1].AsString(), c.text)) << r[1].AsString();

@@ -40,6 +40,10 @@ const std::vector<TableCase>& Tables() {
        &TdmMCOST7::PnyjqTempAName,
        {"TEMP_SYSBS", "TEMP_LH001", "Temp_LH006", "Temp_Lot", "Temp_LH007", "Temp_TOTCOST", "Temp_TOTQTY",
         "Temp_CZBS"}},
+      {"##TMPFA",
+       &TdmMCOST7::TmpFaName,
+       {"FA_YM", "FA_OrderType", "FA_OrderNo", "FA_OrderSeqNo", "FA_InputOutput", "FA_StockCode", "FA_TransDate",
+        "FA001", "FA002", "FA_SourOrderType", "FA_SourOrderNo", "FA_SourOrderSeqNo", "FA_SourInputOutput"}},
       {"##TEMPA_", &TdmMCOST7::TempA_Name, {"SYSBS", "LH001", "LH006", "LH007", "TOTCOST", "TOTQTY", "CZBS"}},
   };
   return tables;
@@ -93,9 +97,8 @@ TEST(PrepareTempTablesTest, TablesRoundOnStoreAndTakeTheirDefaults) {
 TEST(PrepareTempTablesTest, FailingCreateReportsItsTextAndStops) {
   // The failure texts, in the order the tables are made.
   const std::vector<std::string> texts = {
-      "创建临时表##TMPFI失败", "创建临时表##TEMPTRANS失败", "创建临时表##TEMPPRICE失败",
-      "创建临时表##TEMPA失败", "创建临时表##TEMPB失败",     "创建临时表##PNYJQ_TempA失败",
-      "建立临时表失败"};
+      "创建临时表##TMPFI失败", "创建临时表##TEMPTRANS失败",   "创建临时表##TEMPPRICE失败", "创建临时表##TEMPA失败",
+      "创建临时表##TEMPB失败", "创建临时表##PNYJQ_TempA失败", "创建临时表##TMPFA失败",     "建立临时表失败"};
   for (std::size_t failing = 0; failing < Tables().size(); ++failing) {
     const TableCase& t = Tables()[failing];
     SCOPED_TRACE(t.head);
