@@ -12,6 +12,7 @@
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/fifo/FifoItemQueries.h"
 #include "costing/fifo/FifoSplitStatements.h"
+#include "costing/fifo/FifoTransferQueries.h"
 #include "costing/lot/QueryPNYJQ.h"
 #include "costing/perline/PerLineCosting.h"
 #include "costing/standard/StandardCost.h"

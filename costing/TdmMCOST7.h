@@ -57,6 +57,7 @@ namespace mcost::inline costing {
 class TCloseItemCall;
 class TFifoIssueLists;
 class TFifoSplitStatements;
+class TFifoTransferQueries;
 class TPerLineCosting;
 class TStandardCost;
 class TWeightedAverage;
@@ -324,11 +325,16 @@ class TdmMCOST7 : public TdmBatch {
   // (costing/fifo/FifoSplitStatements.h): created on first use, kept as long
   // as the data module, prepared again when the table's name changes.
   TFifoSplitStatements& FifoSplitStatements();
+  // The fixed statements of the element-form transfer lines
+  // (costing/fifo/FifoTransferQueries.h): created on first use, kept as long
+  // as the data module.
+  TFifoTransferQueries& FifoTransferQueries();
 
  private:
   std::unique_ptr<TFifoItemQueries> fifoItemQueries_;
   std::unique_ptr<TFifoIssueLists> fifoIssueLists_;
   std::unique_ptr<TFifoSplitStatements> fifoSplitStatements_;
+  std::unique_ptr<TFifoTransferQueries> fifoTransferQueries_;
 
  public:
   // ---- End of FIFO month-end costing ----------------------------------------
