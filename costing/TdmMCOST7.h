@@ -222,8 +222,7 @@ class TdmMCOST7 : public TdmBatch {
   // Each item runs in one transaction: its costing by kind, then its close
   // (kinds other than "1"); a failed item is rolled back, counted, reported
   // (pass, item, step, error) and put into ItemsNotCosted, and the pass goes
-  // on. Kinds "3" and "4" are reported as not costed, nothing of them is
-  // written, and the run-ok flag is cleared. False when a failure outside an
+  // on. False when a failure outside an
   // item stopped the pass (reported, run-ok cleared): the path stops.
   bool CostNonBomItemsDetail();
   bool CostBomItemsDetail();
@@ -231,15 +230,29 @@ class TdmMCOST7 : public TdmBatch {
   // a transaction of its own. False after a failed statement (rolled back,
   // counted, reported, run-ok cleared).
   bool RollUpBomCostDetail();
+  // What the FIFO month-end costing of an item or a lot answered: its
+  // status ("Y" costed, "E" the layers ran out for an issue, "N" refused or
+  // failed and rolled back) and its log text.
+  struct FifoAnswer {
+    std::string status;
+    std::string log;
+  };
   // FifoMonthEndCost (or FifoCost) of item or of one lot with SYS024 and
-  // SYS162 as the settings read now; true when its status is "Y". A failure
-  // of the routine passes on.
-  virtual bool RunFifoItem(const std::string& item, const std::string& ym, const std::string& flagA,
-                           const std::string& lot, const std::string& flagB);
-  // RunFifoItem for every lot ME002 of item in INVME (qryOnBatchEnter5, as
-  // CostWithElementDetail sets it), in lot order; "NO DATAS!!" traced for an
-  // item without lots. True when every lot answered true.
-  bool RunFifoItemLots(const std::string& item);
+  // SYS162 as the settings read now. A failure of the routine passes on.
+  virtual FifoAnswer RunFifoItem(const std::string& item, const std::string& ym, const std::string& flagA,
+                                 const std::string& lot, const std::string& flagB);
+  // The FIFO costing of an item of kind "3" (lot empty) or of one lot of an
+  // item of kind "4" in the element-detail path, inside the item's
+  // transaction: "Y" is costed; "E" is reported (the item, lot, issue and
+  // quantity not covered) and what the FIFO costing wrote stays, as the
+  // item-level path keeps it; any other answer raises, naming the item,
+  // the lot, the FIFO step and the log's error, so that the path rolls the
+  // item back whole.
+  void RunFifoDetailItem(const std::string& item, const std::string& lot);
+  // RunFifoDetailItem for every lot ME002 of item in INVME
+  // (qryOnBatchEnter5, as CostWithElementDetail sets it), in lot order;
+  // "NO DATAS!!" traced for an item without lots.
+  void RunFifoItemLots(const std::string& item);
   // The routines the passes hand an item to, inside the item's transaction
   // (detail/ElementDetailRoutines.cpp): true when the item's work succeeded;
   // a failure raises, naming the item, the step, the statement and the

@@ -8,10 +8,11 @@
 // only after the costing succeeded, so that a failed close rolls the item
 // back whole. A failed item is rolled back, counted, reported with the pass,
 // the item, the step and the error (which names the statement and the
-// database's error), and put into ItemsNotCosted; the pass goes on. Kinds
-// "3" and "4" (FIFO with element detail) are reported as not costed and
-// nothing of them is written. A failure outside an item (the list) stops the
-// path and clears the run-ok flag; the connection stays open.
+// database's error), and put into ItemsNotCosted; the pass goes on. The FIFO
+// costing of kinds "3" and "4" runs in the same transaction (its own is a
+// level within it); a shortage is reported and what it wrote stays, as in
+// the item-level path. A failure outside an item (the list) stops the path
+// and clears the run-ok flag; the connection stays open.
 #include <exception>
 #include <string>
 
@@ -24,8 +25,6 @@
 namespace mcost::inline costing {
 
 namespace {
-
-constexpr const char* kFifoNotBuilt = "FIFO with element detail is not built yet";
 
 std::string Banner(const std::string& step, const char* edge) {
   return std::string(29, '=') + step + " " + edge + std::string(25, '=');
@@ -88,10 +87,6 @@ class DetailPass {
 
  private:
   ItemEnd CostItem(const std::string& kind) {
-    if (kind == "3" || kind == "4") {
-      NotCosted(kind);
-      return ItemEnd::Done;
-    }
     const char* step = "the transaction";
     try {
       TransactionScope scope(*dm_.dbBatch, dm_.BatchTransactions());
@@ -99,6 +94,12 @@ class DetailPass {
       if (kind == "2") {
         step = "AvgCostItem";
         ok = dm_.RunElementAvgCost(item_);
+      } else if (kind == "3") {
+        step = "FifoMonthEndCost";
+        dm_.RunFifoDetailItem(item_, std::string());
+      } else if (kind == "4") {
+        step = "FifoMonthEndCost of each lot";
+        dm_.RunFifoItemLots(item_);
       } else if (kind == "5") {
         step = "LotAvgCostItem";
         ok = dm_.RunLotElementCost(item_);
@@ -136,11 +137,6 @@ class DetailPass {
     dm_.WriteTrace("RollBack !!" + why);
     Report(std::string("step ") + step + ": " + why + "; the item was rolled back and is not costed");
     return ItemEnd::Failed;
-  }
-
-  void NotCosted(const std::string& kind) {
-    dm_.RunOk = false;
-    Report("kind " + kind + ": " + kFifoNotBuilt + "; the item is not costed and nothing of it was written");
   }
 
   void Report(const std::string& what) {

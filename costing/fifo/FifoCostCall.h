@@ -147,6 +147,30 @@ class TFifoCostCall {
   // Each raises on a failed statement: an error of the item, which
   // FifoMonthEndCost rolls back ("N" with the error in Log).
 
+  // The element split of the write-off (FifoElementSplit.cpp), on the run's
+  // split table SplitTable; every statement prepared once per run.
+  // SplitTake splits one take of the current Issue from the layer of
+  // receipt (type, number, line) by element code: the receipt line's INVLH
+  // rows (a receipt of this month) or INVLI rows (earlier) in proportion to
+  // the amount taken, each kind's rounding difference on its largest row,
+  // and a kind that those rows do not cover on the kind's first code, so
+  // that the rows of each kind add up to the take's amount of that kind
+  // (`taken`, element order). Raises when the cost elements have no code
+  // of a kind the take carries, naming item, issue, receipt and kind.
+  void SplitTake(const std::string& receiptType, const std::string& receiptNo, const std::string& receiptLine,
+                 const std::array<long double, 4>& taken);
+  // Step 6 of WriteOffIssue: the issue's INVLH rows from its split rows, its
+  // INVLA cost from them per kind (issueQty converted; a line without split
+  // rows gets 0), one INVLM row per split row (a failure of that insert
+  // also writes its two alert-log lines), the split table emptied.
+  void WriteIssueElementCost(long double issueQty);
+  // Step 4 of WriteOffIssueNoCost: the same INVLH and INVLM rows, the
+  // ledger line and its documents unchanged, the split table emptied.
+  void WriteIssueElementRows();
+  // Empties the split table (after an issue that was not written off in
+  // full).
+  void ClearSplitRows();
+
   // Step 3a (FifoEarlierReturnsElements.cpp): the queue rows and ledger
   // lines of the month's returns of sales of earlier months take the sale's
   // cost with its element rows.

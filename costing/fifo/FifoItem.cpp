@@ -26,6 +26,7 @@
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/fifo/FifoAnswerText.h"
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/fifo/FifoItemQueries.h"
 #include "platform/TransactionScope.h"
@@ -48,37 +49,6 @@ bool AllZero(const CostElements& costs) {
     if (CompareFloat(costs[i], 0) != 0) return false;
   }
   return true;
-}
-
-// The last line of log holding part, trimmed; else the log's last line.
-std::string LogLineWith(const std::string& log, const std::string& part) {
-  std::string found, last;
-  std::size_t start = 0;
-  while (start <= log.size()) {
-    std::size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line(TrimText(std::string_view(log).substr(start, end - start)));
-    if (!line.empty()) last = line;
-    if (line.find(part) != std::string::npos) found = line;
-    start = end + 2;
-  }
-  return found.empty() ? last : found;
-}
-
-// The FIFO step that failed: the last "Step" line of log before its error
-// line (the last line holding "Error"), trimmed; empty without one.
-std::string FailedStep(const std::string& log) {
-  std::string step, stepAtError;
-  std::size_t start = 0;
-  while (start <= log.size()) {
-    std::size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string_view line = TrimText(std::string_view(log).substr(start, end - start));
-    if (line.substr(0, 4) == "Step") step = std::string(line);
-    if (line.find("Error") != std::string_view::npos) stepAtError = step;
-    start = end + 2;
-  }
-  return stepAtError.empty() ? step : stepAtError;
 }
 
 }  // namespace
@@ -185,21 +155,9 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
       } else if (status == "E" && log.find("Error41") != std::string::npos) {
         // The layers could not cover an issue: what was written off stays
         // committed; the month row is not written.
-        std::string text = where + ": the receipt layers do not cover every issue of the month";
-        TKvADOQuery& shortage = FifoItemQueries().ShortageRow();
-        shortage.Close();
-        shortage.ParamByName("LG001").SetString(item);
-        shortage.ParamByName("LG002").SetString(period);
-        shortage.ParamByName("LG011").SetString(lot);
-        shortage.Open();
-        if (!shortage.Eof()) {
-          text += "; issue " + std::string(TrimText(shortage.FieldByName("LG004").AsString())) + "-" +
-                  std::string(TrimText(shortage.FieldByName("LG005").AsString())) + "-" +
-                  std::string(TrimText(shortage.FieldByName("LG006").AsString())) + ": " +
-                  std::string(TrimText(shortage.FieldByName("LG019").AsString()));
-        }
-        shortage.Close();
-        text += "; " + LogLineWith(log, "Error") + "; the month row is not written";
+        std::string text = where + ": the receipt layers do not cover every issue of the month" +
+                           FifoShortageIssue(FifoItemQueries(), item, period, lot);
+        text += "; " + FifoLogLineWith(log, "Error") + "; the month row is not written";
         AddError(text);
         WriteTrace(text);
       } else {
@@ -207,10 +165,10 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
         // the FIFO costing rolled its work back and nothing of the item is
         // costed. The other items go on and are written back.
         notCosted = true;
-        const std::string step = FailedStep(log);
+        const std::string step = FifoFailedStep(log);
         std::string text = where + ": not costed";
         if (!step.empty()) text += ", FIFO " + step;
-        text += " (status \"" + status + "\"): " + LogLineWith(log, "Error") + kLeftAsItWas;
+        text += " (status \"" + status + "\"): " + FifoLogLineWith(log, "Error") + kLeftAsItWas;
         AddError(text);
         AddLogLine(text);
         WriteTrace(text);

@@ -14,6 +14,7 @@
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/fifo/FifoCostCall.h"
+#include "costing/fifo/FifoFieldValues.h"
 #include "costing/fifo/FifoIssueLists.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
@@ -222,15 +223,6 @@ enum IssueColumn {
   kLA001,
   kMQ003
 };
-
-std::string TextAt(TKvADOQuery& q, int column) {
-  TKvADOField& f = q.Fields(column);
-  return f.IsNull() ? std::string() : f.AsString();
-}
-double NumberAt(TKvADOQuery& q, int column) {
-  TKvADOField& f = q.Fields(column);
-  return f.IsNull() ? 0.0 : f.AsFloat();
-}
 
 void ReadIssue(TKvADOQuery& list, TFifoCostCall::IssueLine& issue) {
   issue.LA001 = TextAt(list, kLA001);

@@ -45,4 +45,58 @@ const std::string_view kFifoIssueListLotSql =
     " OR (LA005 = -1 AND MQ003 IN ('58', '42', '43', '28', '29')))\n"
     " ORDER BY LA004, LA022, LA008";
 
+// ---- The transfer lines with element rows -----------------------------------
+
+namespace {
+
+constexpr SqlText kLastIssueSelect(" SELECT TOP 1 LA006, LA007, LA008, LA005, LA011\n");
+constexpr auto kLastIssue = JoinSql(kLastIssueSelect, kFifoLastIssueFrom, " AND LA013<>0\n", kFifoLastIssueOrder);
+constexpr auto kLastIssueLot =
+    JoinSql(kLastIssueSelect, kFifoLastIssueFrom, " AND LA013<>0 AND LA016=:xLot\n", kFifoLastIssueOrder);
+
+// The receipt documents of the item's layers and write-offs up to the month,
+// each with its layer key; the lot form names the lot in both halves.
+constexpr SqlText kReceiptSelect(
+    " SELECT TOP 1 LA006, LA007, LA008, LA005, LA004, LA011\n"
+    " FROM (SELECT DISTINCT LF014 AS DocType, LF015 AS DocNo, LF016 AS DocSeq, LF005 AS LayerKey\n"
+    "   FROM $$INVLF INVLF WHERE LF001=:xItem AND LF002<=:xYM");
+constexpr SqlText kReceiptWriteOffs(
+    "\n   UNION SELECT DISTINCT LG012, LG013, LG014, LG009\n"
+    "   FROM $$INVLG INVLG WHERE LG001=:xItem AND LG002<=:xYM");
+constexpr SqlText kReceiptLine(
+    ") R\n"
+    " INNER JOIN $$INVLA INVLA ON LA006=R.DocType AND LA007=R.DocNo AND LA008=R.DocSeq\n"
+    " WHERE LA011<>0 AND LA013<>0\n"
+    " ORDER BY LA004 DESC, R.LayerKey ASC, LA005 DESC");
+constexpr auto kReceipt = JoinSql(kReceiptSelect, kReceiptWriteOffs, kReceiptLine);
+constexpr auto kReceiptLot =
+    JoinSql(kReceiptSelect, " AND LF007=:xLot", kReceiptWriteOffs, " AND LG011=:xLot", kReceiptLine);
+
+constexpr SqlText kFillHead(
+    " INSERT INTO {T} (Temp_YM, LA001, LA004, LA006, LA007, LA008, LA005, LA011)\n"
+    " SELECT :xYM, LA001, LA004, LA006, LA007, LA008, LA005, LA011 FROM $$INVLA INVLA\n"
+    " WHERE");
+constexpr auto kFill = JoinSql(kFillHead, kFifoMonthTransferLines);
+constexpr auto kFillLot = JoinSql(kFillHead, kFifoMonthTransferLines, " AND LA016=:xLot");
+
+constexpr SqlText kDocLines(
+    " SELECT T.LA006, T.LA007, T.LA008, T.LA005, INVLA.LA013, TB001, TB004, TB007, TB008\n"
+    " FROM {T} T\n"
+    " INNER JOIN $$INVLA INVLA ON INVLA.LA006=T.LA006 AND INVLA.LA007=T.LA007 AND INVLA.LA008=T.LA008\n"
+    "   AND INVLA.LA005=T.LA005\n"
+    " LEFT JOIN $$INVTB INVTB ON TB001=T.LA006 AND TB002=T.LA007 AND TB003=T.LA008\n"
+    " ORDER BY T.LA006, T.LA007, T.LA008, T.LA005");
+
+}  // namespace
+
+const std::string_view kFifoTransferLastIssueSql = kLastIssue;
+const std::string_view kFifoTransferLastIssueLotSql = kLastIssueLot;
+const std::string_view kFifoTransferReceiptSql = kReceipt;
+const std::string_view kFifoTransferReceiptLotSql = kReceiptLot;
+const std::string_view kFifoTransferFillSql = kFill;
+const std::string_view kFifoTransferFillLotSql = kFillLot;
+const std::string_view kFifoTransferDocLinesSql = kDocLines;
+const std::string_view kFifoTransferDocLineUpdateSql =
+    " UPDATE $$INVTB SET TB010=:xTB010, TB011=:xTB011 WHERE TB001=:xTB001 AND TB002=:xTB002 AND TB003=:xTB003";
+
 }  // namespace mcost::inline costing

@@ -6,16 +6,22 @@
 // layers without pricing it. Every take updates its layer and, when it
 // takes something, writes a row of INVLG.
 //
+// In the element-detail form (SYS162 "Y") every take is also split by cost
+// element code into the run's split table, and the issue's element rows
+// (INVLH, INVLM) are written from it (FifoElementSplit.cpp); the cost-taking
+// form then prices its ledger line from those rows in place of the amounts
+// taken, and the returns of a delivery are re-costed by SalesReturnCost.
+//
 // Both run inside the item's transaction of FifoMonthEndCost and neither
 // commits nor rolls back. Quantities are worked in converted units (see
 // TFifoCostCall::Converted) and written back in stored form.
 #include <array>
-#include <stdexcept>
 #include <string>
 
-#include "common/AlertLog.h"
 #include "common/NumberRoutines.h"
 #include "costing/fifo/FifoCostCall.h"
+#include "costing/fifo/FifoWriteOffBinding.h"
+#include "costing/fifo/FifoWriteOffFailures.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
 
@@ -42,74 +48,22 @@ enum LayerColumn {
   kFI019
 };
 
-constexpr const char* kCostAlertLog = "FIFO_P1";
 constexpr const char* kSalesDelivery = "23";
 
-// The write-off works in long double (CostElements holds double), so its
-// element loops stay loops.
-using Amounts = std::array<long double, 4>;
-
-bool IsZero(long double x) { return CompareFloat(static_cast<double>(x), 0.0) == 0; }
-bool AnyNonZero(const Amounts& a) {
+bool AnyNonZero(const TakeAmounts& a) {
   for (long double x : a) {
-    if (!IsZero(x)) return true;
+    if (!IsZeroAmount(x)) return true;
   }
   return false;
 }
-long double Sum(const Amounts& a) { return a[0] + a[1] + a[2] + a[3]; }
-
-void Bind(TKvADOQuery& q, const char* name, const Variant& value) { q.ParamByName(name).SetValue(value); }
-void Bind(TKvADOQuery& q, const char* name, long double value) {
-  q.ParamByName(name).SetValue(Variant(static_cast<double>(value)));
-}
-
-std::string IssueName(const TFifoCostCall& c) { return c.Issue.LA006 + "-" + c.Issue.LA007 + "-" + c.Issue.LA008; }
-
-// The issue line's keys as the document and return statements name them.
-void BindIssueKeys(TKvADOQuery& q, const TFifoCostCall& c) {
-  Bind(q, "xLA006", c.Issue.LA006);
-  Bind(q, "xLA007", c.Issue.LA007);
-  Bind(q, "xLA008", c.Issue.LA008);
-}
-
-// The element-detail form (the element split of each take, the issue's
-// INVLH and INVLM rows) has no build yet: refuse it before anything is
-// written, rather than cost its issues without their element rows.
-void RefuseElementDetail(const TFifoCostCall& c) {
-  if (c.Sys162 == "Y") throw std::logic_error("element-detail FIFO write-off is not built in this version");
-}
-
-// A statement's text or a database message as one alert-log line.
-std::string OneLine(std::string text) {
-  for (char& ch : text) {
-    if (ch == '\r' || ch == '\n') ch = ' ';
-  }
-  return text;
-}
-
-// Runs a statement whose failure is recorded in the routine's alert log:
-// the error label with the database's message, the text label with the
-// statement's SQL. The failure then stops the item, naming it, the issue and
-// the step (FifoMonthEndCost rolls the item's transaction back).
-template <class Run>
-void Guarded(const TFifoCostCall& c, TKvADOQuery& q, const char* alertLog, const char* errorLabel,
-             const char* textLabel, const char* step, Run&& run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    WriteAlertLog(alertLog, std::string(errorLabel) + OneLine(e.what()), "D");
-    WriteAlertLog(alertLog, std::string(textLabel) + OneLine(q.SQL().Text()), "D");
-    throw std::runtime_error("FIFO write-off of item " + c.Item + ", issue " + IssueName(c) + ": " + step +
-                             " failed: " + e.what());
-  }
-}
+long double Sum(const TakeAmounts& a) { return a[0] + a[1] + a[2] + a[3]; }
 
 // One open layer of bank query 133, the row the query stands on.
 struct LayerRow {
   explicit LayerRow(TKvADOQuery& q) : q(q) {}
   TKvADOQuery& q;
   long double StoredQty() const { return q.Fields(kFI008).AsFloat(); }
-  Amounts Elements() const {
+  TakeAmounts Elements() const {
     return {q.Fields(kFI010).AsFloat(), q.Fields(kFI011).AsFloat(), q.Fields(kFI012).AsFloat(),
             q.Fields(kFI013).AsFloat()};
   }
@@ -127,40 +81,40 @@ long double QuantityTaken(long double x, long double q) {
 // write-off row (41). A take equal to the layer's quantity within the
 // tolerance empties it exactly.
 void WriteTake(TFifoCostCall& c, const LayerRow& layer, long double layerQty, long double taken,
-               const Amounts& amounts) {
+               const TakeAmounts& amounts) {
   const long double amount = Sum(amounts);
   const bool emptied = CompareFloat(static_cast<double>(taken), static_cast<double>(layerQty)) == 0;
   TKvADOQuery& take = c.Bank.Query(kBankTakeFromLayer);
-  Bind(take, "pFI008", emptied ? 0.0L : c.Stored(layerQty - taken));
-  Bind(take, "pFI010", amounts[0]);
-  Bind(take, "pFI011", amounts[1]);
-  Bind(take, "pFI012", amounts[2]);
-  Bind(take, "pFI013", amounts[3]);
-  Bind(take, "pFI009", amount);
-  Bind(take, "xFI005", layer.Text(kFI005));
+  BindValue(take, "pFI008", emptied ? 0.0L : c.Stored(layerQty - taken));
+  BindValue(take, "pFI010", amounts[0]);
+  BindValue(take, "pFI011", amounts[1]);
+  BindValue(take, "pFI012", amounts[2]);
+  BindValue(take, "pFI013", amounts[3]);
+  BindValue(take, "pFI009", amount);
+  BindValue(take, "xFI005", layer.Text(kFI005));
   take.ExecSQL();
 
-  if (IsZero(taken) && IsZero(amount)) return;
+  if (IsZeroAmount(taken) && IsZeroAmount(amount)) return;
   TKvADOQuery& row = c.Bank.Query(kBankInsertWriteOff);
-  Bind(row, "LG001", c.Item);
-  Bind(row, "LG002", c.YM);
-  Bind(row, "LG003", c.Issue.Key());
-  Bind(row, "LG004", c.Issue.LA006);
-  Bind(row, "LG005", c.Issue.LA007);
-  Bind(row, "LG006", c.Issue.LA008);
-  Bind(row, "LG007", c.Issue.LA004);
-  Bind(row, "LG008", c.Issue.LA022);
-  Bind(row, "LG009", layer.Text(kFI005));
-  Bind(row, "LG010", layer.Text(kFI006));
-  Bind(row, "LG011", layer.Text(kFI007));
-  Bind(row, "LG012", layer.Text(kFI014));
-  Bind(row, "LG013", layer.Text(kFI015));
-  Bind(row, "LG014", layer.Text(kFI016));
-  Bind(row, "LG015", layer.Text(kFI017));
-  Bind(row, "LG016", layer.Text(kFI018));
-  Bind(row, "LG017", c.Stored(taken));
-  Bind(row, "LG018", amount);
-  Bind(row, "LG019", layer.Text(kFI019));
+  BindValue(row, "LG001", c.Item);
+  BindValue(row, "LG002", c.YM);
+  BindValue(row, "LG003", c.Issue.Key());
+  BindValue(row, "LG004", c.Issue.LA006);
+  BindValue(row, "LG005", c.Issue.LA007);
+  BindValue(row, "LG006", c.Issue.LA008);
+  BindValue(row, "LG007", c.Issue.LA004);
+  BindValue(row, "LG008", c.Issue.LA022);
+  BindValue(row, "LG009", layer.Text(kFI005));
+  BindValue(row, "LG010", layer.Text(kFI006));
+  BindValue(row, "LG011", layer.Text(kFI007));
+  BindValue(row, "LG012", layer.Text(kFI014));
+  BindValue(row, "LG013", layer.Text(kFI015));
+  BindValue(row, "LG014", layer.Text(kFI016));
+  BindValue(row, "LG015", layer.Text(kFI017));
+  BindValue(row, "LG016", layer.Text(kFI018));
+  BindValue(row, "LG017", c.Stored(taken));
+  BindValue(row, "LG018", amount);
+  BindValue(row, "LG019", layer.Text(kFI019));
   row.ExecSQL();
 }
 
@@ -174,16 +128,15 @@ TKvADOQuery& OpenLayers(TFifoCostCall& c) {
 }
 
 // The issue's cost on its ledger line (135), guarded.
-void WriteIssueCost(TFifoCostCall& c, long double unitCost, long double total, const Amounts& elements) {
+void WriteIssueCost(TFifoCostCall& c, long double unitCost, long double total, const TakeAmounts& elements) {
   TKvADOQuery& q = c.Bank.Query(kBankIssueCost);
-  Bind(q, "pLA012", unitCost);
-  Bind(q, "pLA013", total);
-  Bind(q, "pLA017", elements[0]);
-  Bind(q, "pLA018", elements[1]);
-  Bind(q, "pLA019", elements[2]);
-  Bind(q, "pLA020", elements[3]);
-  BindIssueKeys(q, c);
-  Bind(q, "xLA005", Variant(c.Issue.LA005));
+  BindValue(q, "pLA012", unitCost);
+  BindValue(q, "pLA013", total);
+  BindValue(q, "pLA017", elements[0]);
+  BindValue(q, "pLA018", elements[1]);
+  BindValue(q, "pLA019", elements[2]);
+  BindValue(q, "pLA020", elements[3]);
+  BindIssueLine(q, c);
   Guarded(c, q, kCostAlertLog, "UPDATE INVLA ERROR ", "UPDATE INVLA SQL.TEXT ", "the issue cost update of INVLA",
           [&] { q.ExecSQL(); });
 }
@@ -193,15 +146,14 @@ void WriteIssueCost(TFifoCostCall& c, long double unitCost, long double total, c
 void WriteDocuments(TFifoCostCall& c) {
   for (int place : {kBankTransferLine, kBankIssueDocLine}) {
     TKvADOQuery& line = c.Bank.Query(place);
-    BindIssueKeys(line, c);
-    Bind(line, "xLA005", Variant(c.Issue.LA005));
-    Bind(line, "xMF005", Variant(c.PriceDecimals));
+    BindIssueLine(line, c);
+    BindValue(line, "xMF005", Variant(c.PriceDecimals));
     line.ExecSQL();
   }
   for (int place : {kBankTransferTotal, kBankIssueDocTotal}) {
     TKvADOQuery& total = c.Bank.Query(place);
-    Bind(total, "xLA006", c.Issue.LA006);
-    Bind(total, "xLA007", c.Issue.LA007);
+    BindValue(total, "xLA006", c.Issue.LA006);
+    BindValue(total, "xLA007", c.Issue.LA007);
     total.ExecSQL();
   }
 }
@@ -224,20 +176,20 @@ void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
   // The unit cost is per converted unit: the returns' stored quantities are
   // converted the same way before they are priced.
   const auto bindConversion = [&c](TKvADOQuery& q) {
-    Bind(q, "xConv", Variant(c.Converts() ? 1 : 0));
-    Bind(q, "xMD003", Variant(c.Converts() ? static_cast<double>(c.MD003) : 1.0));
-    Bind(q, "xMD004", Variant(c.Converts() ? static_cast<double>(c.MD004) : 1.0));
+    BindValue(q, "xConv", Variant(c.Converts() ? 1 : 0));
+    BindValue(q, "xMD003", Variant(c.Converts() ? static_cast<double>(c.MD003) : 1.0));
+    BindValue(q, "xMD004", Variant(c.Converts() ? static_cast<double>(c.MD004) : 1.0));
   };
   TKvADOQuery& layers = c.Bank.Query(kBankRepriceReturnLayers);
   BindIssueKeys(layers, c);
-  Bind(layers, "pPrice", unitCost);
+  BindValue(layers, "pPrice", unitCost);
   bindConversion(layers);
   Guarded(c, layers, kCostAlertLog, "UPDATE FTMPFI ERROR ", "UPDATE FTMPFI SQL.TEXT ",
           "the re-pricing of the queued returns", [&] { layers.ExecSQL(); });
 
   TKvADOQuery& lines = c.Bank.Query(kBankRepriceReturnLines);
   BindIssueKeys(lines, c);
-  Bind(lines, "pPrice", unitCost);
+  BindValue(lines, "pPrice", unitCost);
   bindConversion(lines);
   Guarded(c, lines, kCostAlertLog, "UPDATE COPTJ_INVLA ERROR ", "UPDATE COPTJ_INVLA SQL.TEXT ",
           "the re-pricing of the return lines", [&] { lines.ExecSQL(); });
@@ -246,54 +198,66 @@ void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
 }  // namespace
 
 bool TFifoCostCall::WriteOffIssue() {
-  RefuseElementDetail(*this);
+  const bool elementDetail = Sys162 == "Y";
   const long double issueQty = Converted(Issue.LA011);
   long double& x = RemainingQty;
   x = issueQty;
   RemainingAmount = 0;
-  Amounts totals{};
+  TakeAmounts totals{};
 
-  if (!IsZero(x) && QueuedRowCount == 0) return false;
+  if (!IsZeroAmount(x) && QueuedRowCount == 0) return false;
   TKvADOQuery& layers = OpenLayers(*this);
-  if (layers.Eof() && !IsZero(x)) {
+  if (layers.Eof() && !IsZeroAmount(x)) {
     layers.Close();
     return false;
   }
 
   const LayerRow layer(layers);
-  for (; !layers.Eof() && !IsZero(x); layers.Next()) {
+  for (; !layers.Eof() && !IsZeroAmount(x); layers.Next()) {
     const long double q = Converted(layer.StoredQty());
     const long double t = QuantityTaken(x, q);
-    Amounts taken = layer.Elements();
-    if (!IsZero(t) && CompareFloat(static_cast<double>(t), static_cast<double>(q)) != 0) {
+    TakeAmounts taken = layer.Elements();
+    if (!IsZeroAmount(t) && CompareFloat(static_cast<double>(t), static_cast<double>(q)) != 0) {
       for (long double& a : taken) {
-        a = IsZero(q) ? 0 : RoundTo(AmountDecimals, static_cast<double>(a * t / q));
+        a = IsZeroAmount(q) ? 0 : RoundTo(AmountDecimals, static_cast<double>(a * t / q));
       }
     }
     x -= t;
     for (int i = 0; i < 4; ++i) totals[i] += taken[i];
+    if (elementDetail) SplitTake(layer.Text(kFI014), layer.Text(kFI015), layer.Text(kFI016), taken);
     WriteTake(*this, layer, q, t, taken);
   }
   layers.Close();
-  if (!IsZero(x)) return false;
+  if (!IsZeroAmount(x)) {
+    // An issue not written off in full gets no cost: its split rows go.
+    if (elementDetail) ClearSplitRows();
+    return false;
+  }
 
+  if (elementDetail) {
+    // Priced from its split rows; its returns are re-costed from its
+    // element rows afterwards (SalesReturnCost).
+    WriteIssueElementCost(issueQty);
+    WriteDocuments(*this);
+    return true;
+  }
   const long double total = Sum(totals);
-  const long double unitCost = IsZero(issueQty) ? 0 : total / issueQty;
+  const long double unitCost = IsZeroAmount(issueQty) ? 0 : total / issueQty;
   WriteIssueCost(*this, unitCost, total, totals);
   WriteDocuments(*this);
   // Without a quantity the delivery has no unit cost to hand its returns.
-  if (Sys162 != "Y" && Issue.MQ003 == kSalesDelivery && !IsZero(issueQty)) RepriceQueuedReturns(*this, unitCost);
+  if (Issue.MQ003 == kSalesDelivery && !IsZeroAmount(issueQty)) RepriceQueuedReturns(*this, unitCost);
   return true;
 }
 
 bool TFifoCostCall::WriteOffIssueNoCost() {
-  RefuseElementDetail(*this);
+  const bool elementDetail = Sys162 == "Y";
   long double& x = RemainingQty;
   x = Converted(Issue.LA011);
-  Amounts left{Issue.Elements[0], Issue.Elements[1], Issue.Elements[2], Issue.Elements[3]};
+  TakeAmounts left{Issue.Elements[0], Issue.Elements[1], Issue.Elements[2], Issue.Elements[3]};
   RemainingAmount = Sum(left);
 
-  if (IsZero(x) && !AnyNonZero(left)) return true;
+  if (IsZeroAmount(x) && !AnyNonZero(left)) return true;
   if (QueuedRowCount == 0) return false;
   TKvADOQuery& layers = OpenLayers(*this);
   if (layers.Eof()) {
@@ -302,12 +266,13 @@ bool TFifoCostCall::WriteOffIssueNoCost() {
   }
 
   const LayerRow layer(layers);
-  for (; !layers.Eof() && (!IsZero(x) || AnyNonZero(left)); layers.Next()) {
+  int takes = 0;
+  for (; !layers.Eof() && (!IsZeroAmount(x) || AnyNonZero(left)); layers.Next(), ++takes) {
     const long double q = Converted(layer.StoredQty());
     const long double t = QuantityTaken(x, q);
     // The amounts come off independently of the quantity: the smaller of
     // what is left and what the layer holds, a tie taking the layer's.
-    Amounts taken = layer.Elements();
+    TakeAmounts taken = layer.Elements();
     for (int i = 0; i < 4; ++i) {
       if (CompareFloat(static_cast<double>(left[i]), static_cast<double>(taken[i])) < 0) taken[i] = left[i];
       left[i] -= taken[i];
@@ -315,9 +280,20 @@ bool TFifoCostCall::WriteOffIssueNoCost() {
     x -= t;
     RemainingAmount = Sum(left);
     WriteTake(*this, layer, q, t, taken);
+    if (elementDetail) SplitTake(layer.Text(kFI014), layer.Text(kFI015), layer.Text(kFI016), taken);
   }
   layers.Close();
-  return IsZero(x) && !AnyNonZero(left);
+  const bool done = IsZeroAmount(x) && !AnyNonZero(left);
+  if (elementDetail && takes > 0) {
+    // The element rows of its takes; its ledger line keeps its given cost.
+    // An issue not written off in full leaves no split rows behind.
+    if (done) {
+      WriteIssueElementRows();
+    } else {
+      ClearSplitRows();
+    }
+  }
+  return done;
 }
 
 }  // namespace mcost::inline costing

@@ -1,5 +1,6 @@
 // The bank's statements of the FIFO issue write-off: the open layers of the
-// queue, a take from a layer, the write-off row, the issue's cost and its
+// queue, a take from a layer, the write-off row, the receipt line of a layer
+// and a line's element rows (element-detail form), the issue's cost and its
 // document lines, and the re-pricing of the queued returns of a sales
 // delivery. Every value is a bound parameter; the issue line is named by
 // :xLA006, :xLA007, :xLA008 (and :xLA005 where its direction matters).
@@ -72,6 +73,17 @@ constexpr auto k144 =
             " WHERE LA005=1 AND TJ015=:xLA006 AND TJ016=:xLA007 AND TJ017=:xLA008");
 
 constexpr StatementEntry kFifoWriteOffStatements[] = {
+    // The receipt line of a layer (its receipt document :xFI014..:xFI016):
+    // a line whose document type makes it a receipt, the line that puts
+    // stock in first. Its date tells where its element rows are (INVLH for
+    // a receipt of the month, else INVLI), its direction keys them, its
+    // amount is what they divide.
+    {40,
+     " SELECT TOP 1 LA004, LA005, LA013 FROM $$INVLA INVLA INNER JOIN $$CMSMQ CMSMQ ON MQ001=LA006\n"
+     " WHERE LA006=:xFI014 AND LA007=:xFI015 AND LA008=:xFI016\n"
+     " AND ((MQ062='1' AND MQ003 NOT IN ('58','42','43','28','29'))\n"
+     " OR (LA005=1 AND MQ003 IN ('58','42','43','28','29')))\n"
+     " ORDER BY LA005 DESC"},
     // The write-off row of a take (and the same insert for every take of
     // both forms of the write-off).
     {41,
@@ -79,6 +91,8 @@ constexpr StatementEntry kFifoWriteOffStatements[] = {
      " LG011, LG012, LG013, LG014, LG015, LG016, LG017, LG018, LG019)\n"
      " VALUES (:LG001, :LG002, :LG003, :LG004, :LG005, :LG006, :LG007, :LG008, :LG009, :LG010,\n"
      " :LG011, :LG012, :LG013, :LG014, :LG015, :LG016, :LG017, :LG018, :LG019)"},
+    // The element rows (INVLH) of a ledger line.
+    {42, " DELETE FROM $$INVLH WHERE LH002=:xLA006 AND LH003=:xLA007 AND LH004=:xLA008 AND LH005=:xLA005"},
     // The transfer document's total from its lines.
     {44,
      " UPDATE $$INVTA SET TA012=(SELECT ISNULL(SUM(TB011),0) FROM $$INVTB WHERE TB001=TA001 AND TB002=TA002)\n"

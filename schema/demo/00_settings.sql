@@ -25,7 +25,7 @@
 --   (INVLC), element detail of the lines (INVLI), FIFO layers (INVLF) and the
 --   lot month of A04 (INVLN).
 -- Openings of 202612: INVLB (quantities, amounts and element amounts, no
---   cost yet), INVLC, INVLE (lot stock), the FIFO layers of A02 and A03
+--   cost yet), the same element amounts per element code (INVLJ), INVLC, INVLE (lot stock), the FIFO layers of A02 and A03
 --   carried into the month (INVLF) and the lot month of A04 (INVLN).
 -- 202612 (to be costed): receipts of every item (one into W09), the material
 --   issue L2612-001 (INVTL/INVTM), the assembly B2612-001 (BOMTD; product

@@ -11,6 +11,17 @@ INSERT INTO INVLB (LB001, LB002, LB003, LB004, LB005, LB006, LB007, LB008, LB009
   ('A05', '202612', 30,  90,   '', 90,   0,   0, 0, 0, 0, 0, 0, 0, 0),
   ('P01', '202612', 5,   1000, '', 800,  200, 0, 0, 0, 0, 0, 0, 0, 0);
 
+-- The same openings per cost element, for the costing with element detail
+-- (SYS162 Y): the amounts carried into 202612 (LJ004), no unit cost yet.
+INSERT INTO INVLJ (LJ001, LJ002, LJ003, LJ004, LJ005) VALUES
+  ('A01', '202612', '01', 5000, 0),
+  ('A02', '202612', '01', 110,  0),
+  ('A03', '202612', '01', 100,  0),
+  ('A04', '202612', '01', 400,  0),
+  ('A05', '202612', '01', 90,   0),
+  ('P01', '202612', '01', 800,  0),
+  ('P01', '202612', '02', 200,  0);
+
 INSERT INTO INVLC (LC001, LC002, LC003, LC004, LC005, LC030) VALUES
   ('A01', '202612', 'W01', 100, 5000, 0),
   ('A01', '202612', 'W09', 10,  500,  0),
@@ -33,6 +44,10 @@ INSERT INTO INVLF (LF001, LF002, LF003, LF004, LF005, LF006, LF007, LF008, LF009
 
 INSERT INTO INVLN (LN001, LN002, LN003, LN004, LN005, LN006, LN007, LN008, LN009, LN010, LN011, LN012, LN013, LN014, LN015, LN016) VALUES
   ('A04', 'L2611B', '202612', 40, 400, '', 400, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+
+-- The lot's opening per cost element (element detail).
+INSERT INTO INVLP (LP001, LP002, LP003, LP004, LP005, LP006) VALUES
+  ('A04', 'L2611B', '202612', '01', 400, 0);
 
 -- The FIFO items carried into 202612: F01 100 (230) in two layers, 40 @ 2
 -- and 60 @ 2.50; F02 30 (120) of lot L2611F.

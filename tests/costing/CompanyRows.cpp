@@ -169,3 +169,49 @@ WarehouseRow::WarehouseRow(const std::string& code) : CompanyRowOf("CMSMC") {
   SetColumn("MC004", "1");
 }
 WarehouseRow& WarehouseRow::NotCounted() { return Set("MC004", "2"); }
+
+// ElementRow
+
+ElementRow::ElementRow(const std::string& type, const std::string& number, const std::string& line, int direction,
+                       const std::string& code, double amount)
+    : ElementRow("INVLH", 'H', type, number, line, direction, code, amount) {}
+
+ElementRow ElementRow::Earlier(const std::string& type, const std::string& number, const std::string& line,
+                               int direction, const std::string& code, double amount) {
+  return ElementRow("INVLI", 'I', type, number, line, direction, code, amount);
+}
+
+ElementRow::ElementRow(const char* table, char prefix, const std::string& type, const std::string& number,
+                       const std::string& line, int direction, const std::string& code, double amount)
+    : CompanyRowOf(table), prefix_(std::string("L") + prefix) {
+  const std::string& p = prefix_;
+  SetColumn(p + "002", type);
+  SetColumn(p + "003", number);
+  SetColumn(p + "004", line);
+  SetColumn(p + "005", direction);
+  SetColumn(p + "007", code);
+  SetColumn(p + "008", amount);
+}
+
+ElementRow& ElementRow::Month(const std::string& yyyymm) { return Set(prefix_ + "001", yyyymm); }
+ElementRow& ElementRow::Item(const std::string& item) { return Set(prefix_ + "006", item); }
+
+// ElementCode
+
+ElementCode::ElementCode(const std::string& code, const std::string& kind) : CompanyRowOf("ACMMD") {
+  SetColumn("MD001", code);
+  SetColumn("MD003", kind);
+}
+
+// SalesReturnLine
+
+SalesReturnLine::SalesReturnLine(const std::string& type, const std::string& number, const std::string& line)
+    : CompanyRowOf("COPTJ") {
+  SetColumn("TJ001", type);
+  SetColumn("TJ002", number);
+  SetColumn("TJ003", line);
+}
+SalesReturnLine& SalesReturnLine::Of(const std::string& saleType, const std::string& saleNumber,
+                                     const std::string& saleLine) {
+  return Set("TJ015", saleType).Set("TJ016", saleNumber).Set("TJ017", saleLine);
+}

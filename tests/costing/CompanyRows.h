@@ -2,7 +2,9 @@
 // CompanyRows: builders of the company rows the costing tests put in, one
 // builder a table: a ledger line (INVLA), an item (INVMB and its lots INVME),
 // an item's month row (INVLB), a lot's month row (INVLN), a FIFO layer
-// (INVLF), a document type (CMSMQ) and a warehouse (CMSMC).
+// (INVLF), a document type (CMSMQ), a warehouse (CMSMC), an element row of
+// a ledger line (INVLH, INVLI), a cost element code (ACMMD) and a sales
+// return line (COPTJ).
 //
 // A builder starts from its table's key and the defaults most tests use
 // (named in each constructor's comment); every other column is left to the
@@ -165,4 +167,38 @@ class WarehouseRow : public CompanyRowOf<WarehouseRow> {
  public:
   explicit WarehouseRow(const std::string& code);
   WarehouseRow& NotCounted();  // MC004 '2'
+};
+
+// An element row of a ledger line (LA006, LA007, LA008, LA005) for one cost
+// element code with its amount: INVLH (LH002..LH005, LH007, LH008) for a
+// line of the month; made by Earlier, INVLI (LI002..LI005, LI007, LI008) for
+// a line of an earlier month. Nothing else by default.
+class ElementRow : public CompanyRowOf<ElementRow> {
+ public:
+  ElementRow(const std::string& type, const std::string& number, const std::string& line, int direction,
+             const std::string& code, double amount);
+  static ElementRow Earlier(const std::string& type, const std::string& number, const std::string& line, int direction,
+                            const std::string& code, double amount);
+  ElementRow& Month(const std::string& yyyymm);  // LH001 / LI001
+  ElementRow& Item(const std::string& item);     // LH006 / LI006
+
+ private:
+  ElementRow(const char* table, char prefix, const std::string& type, const std::string& number,
+             const std::string& line, int direction, const std::string& code, double amount);
+  std::string prefix_;  // "LH" or "LI"
+};
+
+// A cost element code of ACMMD (MD001) and its kind MD003.
+class ElementCode : public CompanyRowOf<ElementCode> {
+ public:
+  ElementCode(const std::string& code, const std::string& kind);
+};
+
+// A sales return line of COPTJ (TJ001..TJ003) returning the sold line
+// TJ015..TJ017 (Of); nothing else by default.
+class SalesReturnLine : public CompanyRowOf<SalesReturnLine> {
+ public:
+  SalesReturnLine(const std::string& type, const std::string& number, const std::string& line = "0001");
+  SalesReturnLine& Of(const std::string& saleType, const std::string& saleNumber,
+                      const std::string& saleLine = "0001");  // TJ015..TJ017
 };

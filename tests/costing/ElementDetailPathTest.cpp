@@ -34,10 +34,15 @@ class PathProbe : public TdmMCOST7 {
   bool RunCloseItemCost(const std::string& item, const std::string& kind) override {
     return Work("close " + item + " " + kind, "close " + item);
   }
-  bool RunFifoItem(const std::string& item, const std::string& ym, const std::string& flagA, const std::string& lot,
-                   const std::string& flagB) override {
+  // "<item> <lot>" -> what the FIFO costing answers (else "Y").
+  std::map<std::string, FifoAnswer> fifoAnswers;
+
+  FifoAnswer RunFifoItem(const std::string& item, const std::string& ym, const std::string& flagA,
+                         const std::string& lot, const std::string& flagB) override {
     calls.push_back("fifo " + item + " " + ym + " " + flagA + " " + lot + " " + flagB);
-    return true;
+    Mark("fifo " + item + " " + lot);
+    const auto found = fifoAnswers.find(item + " " + lot);
+    return found == fifoAnswers.end() ? FifoAnswer{"Y", "done"} : found->second;
   }
 
  private:
@@ -45,6 +50,13 @@ class PathProbe : public TdmMCOST7 {
   // then fails as asked.
   bool Work(const std::string& call, const std::string& key = std::string()) {
     calls.push_back(call);
+    Mark(call);
+    const auto found = failures.find(key.empty() ? call : key);
+    const Failure failure = found == failures.end() ? Failure::None : found->second;
+    if (failure == Failure::Raises) throw std::runtime_error("bank query 99 (the probe): database error on " + call);
+    return failure != Failure::AnswersFalse;
+  }
+  void Mark(const std::string& call) {
     TKvADOQuery mark;
     mark.SetConnection(dbBatch);
     mark.SQL().SetText(
@@ -52,10 +64,6 @@ class PathProbe : public TdmMCOST7 {
         "'0001', 1, 'E1')");
     mark.ParamByName("LH003").SetString(call.substr(0, 11));
     mark.ExecSQL();
-    const auto found = failures.find(key.empty() ? call : key);
-    const Failure failure = found == failures.end() ? Failure::None : found->second;
-    if (failure == Failure::Raises) throw std::runtime_error("bank query 99 (the probe): database error on " + call);
-    return failure != Failure::AnswersFalse;
   }
 };
 
@@ -168,17 +176,35 @@ TEST_F(ElementDetailPathTest, RangeModeTwoTakesTheLaterMonthsProductsIntoPassFou
   EXPECT_EQ(dm.calls, (std::vector<std::string>{"avg R", "close R 2", "avg Q", "close Q 2"}));
 }
 
-TEST_F(ElementDetailPathTest, FifoItemsAreReportedByNameAndNothingOfThemIsWritten) {
+// F (kind 3) and every lot of G (kind 4) run in their item's transaction
+// and are closed after it. A lot that answers "N" rolls its item back whole
+// (the other lot's work too) and names the lot, the FIFO step and the error;
+// a shortage ("E") is reported with its issue, keeps what was written and
+// the item is still closed and committed.
+TEST_F(ElementDetailPathTest, FifoItemsRunInTheirItemsTransactionAndAFailedLotRollsTheItemBack) {
   ItemRow("F").Kind("3").Put(db);
-  ItemRow("G").Kind("4").Lots({"L1"}).Put(db);
-  ItemRow("B").Kind("2").Put(db);
+  ItemRow("G").Kind("4").Lots({"L1", "L2"}).Put(db);
+  ItemRow("H").Kind("3").Put(db);
+  dm.fifoAnswers["G L2"] = {"N", "Step1: checks\r\nStep4: issues\r\nError: bank query 134 failed: disk I/O"};
+  dm.fifoAnswers["H "] = {"E", "Step4: issues\r\n       Error41: the queue ran out"};
   dm.CostWithElementDetail();
-  EXPECT_EQ(dm.calls, (std::vector<std::string>{"avg B", "close B 2"}));
-  EXPECT_FALSE(dm.RunOk);
-  EXPECT_EQ(dm.ItemsNotCosted, (std::unordered_set<std::string>{"F", "G"}));
-  EXPECT_TRUE(Holds(dm.Messages, "item 'F', kind 3: FIFO with element detail is not built yet")) << dm.Messages;
-  EXPECT_TRUE(Holds(dm.Messages, "item 'G', kind 4: FIFO with element detail is not built yet")) << dm.Messages;
-  EXPECT_EQ(dm.CommitCount, 2);  // B and the roll-up's delete
+  EXPECT_EQ(dm.calls, (std::vector<std::string>{"fifo F 202405 N  N", "close F 3", "fifo G 202405 N L1 N",
+                                                "fifo G 202405 N L2 N", "fifo H 202405 N  N", "close H 3"}));
+  EXPECT_EQ(dm.ItemsNotCosted, (std::unordered_set<std::string>{"G"}));
+  EXPECT_TRUE(Holds(dm.Messages,
+                    "item 'G', step FifoMonthEndCost of each lot: FIFO costing of lot 'L2', Step4: "
+                    "issues (status \"N\"): Error: bank query 134 failed: disk I/O; the item was "
+                    "rolled back"))
+      << dm.Messages;
+  EXPECT_TRUE(Holds(dm.Messages,
+                    "element-detail FIFO item 'H', period 202405: the receipt layers do not cover "
+                    "every issue of the month; Error41: the queue ran out"))
+      << dm.Messages;
+  // F's and H's marks and closes stay; nothing of G (its lot L1 neither).
+  EXPECT_EQ(Marks(), 4);
+  EXPECT_EQ(dm.CommitCount, 3);  // F, H and the roll-up's delete
+  EXPECT_EQ(dm.RollbackCount, 1);
+  EXPECT_EQ(dm.dbBatch->TransactionLevel(), 0);
 }
 
 struct FailureCase {
@@ -367,8 +393,8 @@ TEST_F(ElementDetailPathTest, TheLotsOfAFifoPerLotItemAreCostedInLotOrder) {
   ItemRow("H").Kind("4").Put(db);
   dm.SetQuerySQL(*dm.qryOnBatchEnter5, kDetailItemLotsSQL);
   dm.ApplyOwnerPrefix("qryOnBatchEnter5");
-  EXPECT_TRUE(dm.RunFifoItemLots("G"));
-  EXPECT_TRUE(dm.RunFifoItemLots("H"));  // no lots: nothing
+  dm.RunFifoItemLots("G");
+  dm.RunFifoItemLots("H");  // no lots: nothing
   EXPECT_EQ(dm.calls, (std::vector<std::string>{"fifo G 202405 N L1 N", "fifo G 202405 N L2 N"}));
 }
 

@@ -20,89 +20,37 @@
 #include "costing/statements/QueryAssemble.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
+#include "tests/costing/FifoCallFixture.h"
 
 using namespace mcost;
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-class FifoWriteOffIssueTest : public ::testing::Test {
+class FifoWriteOffIssueTest : public FifoCallFixture {
  protected:
+  FifoWriteOffIssueTest() : FifoCallFixture("fifo-writeoff") {}
+
+  // The amount form of the write-off.
   void SetUp() override {
-    ConnectToCompanyDb(dm, inst.DbPath());
-    dm.DatabaseName = "CO01";
-    dm.CompanyID = "C01";
-    dm.UserID = "U01";
-    dm.ValidateOk = true;
-    dm.CostMethod = "2";
-    dm.DBDialect = 0;
-    dm.PeriodYM = std::string("202405");
-    dm.PrepareBatch();
-    ASSERT_TRUE(dm.QueryBank) << dm.Messages;
-    call = std::make_unique<TFifoCostCall>(dm, *dm.QueryBank);
-    call->Item = "P1";
-    call->YM = "202405";
+    FifoCallFixture::SetUp();
+    if (HasFatalFailure()) return;
     call->FlagA = "Y";
     call->FlagB = "Y";
-    call->Sys024 = "1";
     call->Sys162 = "N";
-    call->PriceDecimals = 4;
-    call->AmountDecimals = 2;
-    call->QueueTable = dm.TmpFiName;
-    call->TransferTable = dm.TempTransName;
-    call->PriceTable = dm.TempPriceName;
   }
 
   // A layer of the queue, its amount the sum of its elements; the receipt
   // document is T9-<key>-0001 unless given.
   void Layer(const std::string& key, double qty, double e1, double e2 = 0, double e3 = 0, double e4 = 0,
              const std::string& docType = "T9", const std::string& docNo = "", const std::string& docSeq = "0001") {
-    TKvADOQuery q;
-    q.SetConnection(dm.dbBatch);
-    q.SQL().SetText("INSERT INTO " + dm.TmpFiName +
-                    " (FI001, FI002, FI005, FI006, FI007, FI008, FI009, FI010, FI011, FI012, FI013, FI014, FI015,"
-                    " FI016, FI017, FI018, FI019) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j, :k, :l, :m, :n,"
-                    " :o, :p, :q)");
-    const std::vector<Variant> values = {"P1",
-                                         "202405",
-                                         key,
-                                         "W1",
-                                         "",
-                                         qty,
-                                         e1 + e2 + e3 + e4,
-                                         e1,
-                                         e2,
-                                         e3,
-                                         e4,
-                                         docType,
-                                         docNo.empty() ? key : docNo,
-                                         docSeq,
-                                         key.substr(0, 8),
-                                         "",
-                                         "note " + key};
-    for (int i = 0; i < q.ParamCount(); ++i) q.Param(i).SetValue(values[static_cast<std::size_t>(i)]);
-    q.ExecSQL();
-    ++call->QueuedRowCount;
+    QueueLayer(key, qty, {e1, e2, e3, e4}, docType, docNo.empty() ? key : docNo, docSeq, "note " + key);
   }
 
   // The current issue: its state and its ledger line (with an old cost that
   // the pricing must replace).
   void Issue(const std::string& doc, double qty, const std::string& mq003 = "11",
              std::array<double, 4> elements = {0, 0, 0, 0}, const std::string& type = "T1", int dir = -1) {
-    TFifoCostCall::IssueLine& i = call->Issue;
-    i = TFifoCostCall::IssueLine{};
-    i.LA001 = "P1";
-    i.LA004 = "20240510";
-    i.LA005 = dir;
-    i.LA006 = type;
-    i.LA007 = doc;
-    i.LA008 = "0001";
-    i.LA011 = qty;
-    i.LA022 = la022;
-    i.MQ003 = mq003;
-    i.MQ062 = "2";
-    i.Elements = elements;
+    SetIssue(type, doc, qty, dir, la022, mq003, "2", elements);
     LedgerLine("P1")
         .Doc(type, doc)
         .Date("20240510")
@@ -115,23 +63,6 @@ class FifoWriteOffIssueTest : public ::testing::Test {
         .Put(inst.Db());
   }
 
-  // Every row of an MS SQL select on the module's connection, columns
-  // joined with "|".
-  Rows Select(const std::string& sql) {
-    TKvADOQuery q;
-    q.SetConnection(dm.dbBatch);
-    q.SQL().SetText(sql);
-    q.Open();
-    Rows rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-      std::string row;
-      for (int i = 0; i < q.FieldCount(); ++i) {
-        row += (i ? "|" : "") + (q.Fields(i).IsNull() ? std::string("null") : q.Fields(i).AsString());
-      }
-      rows.push_back(row);
-    }
-    return rows;
-  }
   // FI005|FI008|FI009|FI010|FI011|FI012|FI013|FIUpdate of every layer.
   Rows Layers() {
     return Select("SELECT FI005, FI008, FI009, FI010, FI011, FI012, FI013, FIUpdate FROM " + dm.TmpFiName +
@@ -155,27 +86,6 @@ class FifoWriteOffIssueTest : public ::testing::Test {
                              "' AND LA005=" + std::to_string(dir));
     return rows.empty() ? "none" : rows[0];
   }
-  // The lines of the alert log of name written so far.
-  Rows AlertLines(const std::string& name) {
-    Rows lines;
-    const std::filesystem::path dir = std::filesystem::path(inst.ServerDir()) / "Log";
-    if (!std::filesystem::exists(dir)) return lines;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.path().filename().string().rfind("Alert_" + name + "_", 0) != 0) continue;
-      const std::string text = ReadTextFile(entry.path().string());
-      std::size_t from = 0;
-      for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
-        lines.push_back(text.substr(from, at - from));
-      }
-    }
-    return lines;
-  }
-  void Exec(const std::string& sql) {
-    TKvADOQuery q;
-    q.SetConnection(dm.dbBatch);
-    q.SQL().SetText(sql);
-    q.ExecSQL();
-  }
   // The packing-unit rule is in when 3 units and 5 of 12 small units count
   // as 3 5/12.
   bool PackingUnitsConvert() {
@@ -186,10 +96,7 @@ class FifoWriteOffIssueTest : public ::testing::Test {
     return call->Converts() && std::abs(static_cast<double>(call->Converted(3.005L)) - (3 + 5.0 / 12)) < 1e-9;
   }
 
-  CostingInstallation inst{"fifo-writeoff"};
   std::string la022 = "000000001";  // of the next Issue
-  TdmMCOST7 dm;
-  std::unique_ptr<TFifoCostCall> call;
 };
 
 // Layer keys: receipt date + LA022 + line, as the queue fill writes them.
@@ -404,13 +311,9 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryRepricesItsQueuedReturns) {
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D2"}, {"TH003", "0001"}});
   for (const char* ret : {"RET1", "RET2", "RET4"}) {
-    inst.Db().Insert(
-        "COPTJ",
-        {{"TJ001", "R1"}, {"TJ002", ret}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
+    SalesReturnLine("R1", ret).Of("S1", "D1").Put(inst.Db());
   }
-  inst.Db().Insert(
-      "COPTJ",
-      {{"TJ001", "R1"}, {"TJ002", "RET3"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D2"}, {"TJ017", "0001"}});
+  SalesReturnLine("R1", "RET3").Of("S1", "D2").Put(inst.Db());
   // A return line of no warehouse, its unit cost its amount over its quantity.
   auto returnLine = [&](const char* doc, const char* date, double qty, double a, double b) {
     LedgerLine("P1")
@@ -444,9 +347,7 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryUnderPackingUnitsPricesItsReturnsPerC
   Layer(kL2, 0.006, 4, 0, 0, 0, "R1", "RET1");
   Issue("D1", 1.006, "23", {0, 0, 0, 0}, "S1");
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
-  inst.Db().Insert(
-      "COPTJ",
-      {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
+  SalesReturnLine("R1", "RET1").Of("S1", "D1").Put(inst.Db());
   inst.Db().Insert("INVLA", {{"LA001", "P1"},
                              {"LA004", "20240502"},
                              {"LA005", 1},
@@ -468,9 +369,7 @@ TEST_F(FifoWriteOffIssueTest, SalesDeliveryOfNoQuantityLeavesItsReturns) {
   Layer(kL2, 2, 20, 10, 0, 0, "R1", "RET1");
   Issue("D1", 0, "23", {0, 0, 0, 0}, "S1");
   inst.Db().Insert("COPTH", {{"TH001", "S1"}, {"TH002", "D1"}, {"TH003", "0001"}});
-  inst.Db().Insert(
-      "COPTJ",
-      {{"TJ001", "R1"}, {"TJ002", "RET1"}, {"TJ003", "0001"}, {"TJ015", "S1"}, {"TJ016", "D1"}, {"TJ017", "0001"}});
+  SalesReturnLine("R1", "RET1").Of("S1", "D1").Put(inst.Db());
   ASSERT_TRUE(call->WriteOffIssue());
   EXPECT_EQ(Layers(), Rows{kL2 + "|2|30|20|10|0|0|null"});
 }
@@ -576,13 +475,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, FifoWriteOffGuardedTest,
                            return std::string(info.param.drop);
                          });
 
-// The element-detail form is refused before anything is written.
-TEST_F(FifoWriteOffIssueTest, ElementDetailFormIsRefused) {
+// The element-detail form splits every take by cost element code: without
+// a code of the take's kind (no ACMMD rows here) its first take fails as an
+// error of the item before the layer or a write-off row is written. (The
+// split itself: FifoElementSplitTest.)
+TEST_F(FifoWriteOffIssueTest, ElementDetailFormWithoutElementCodesFailsBeforeTheFirstTake) {
   Layer(kL1, 6, 60);
   Issue("I1", 3);
   call->Sys162 = "Y";
-  EXPECT_THROW(call->WriteOffIssue(), std::logic_error);
-  EXPECT_THROW(call->WriteOffIssueNoCost(), std::logic_error);
+  call->SplitTable = dm.TmpFaName;
+  try {
+    call->WriteOffIssue();
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(Holds(e.what(), "T1-I1-0001")) << e.what();
+    EXPECT_TRUE(Holds(e.what(), "kind '1'")) << e.what();
+  }
   EXPECT_EQ(Layers(), Rows{kL1 + "|6|60|60|0|0|0|null"});
   EXPECT_EQ(WriteOffs(), Rows{});
 }

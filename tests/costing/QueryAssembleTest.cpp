@@ -101,7 +101,7 @@ TEST_F(BankTest, ElementTableTruncatesEmptyTheRightTable) {
 TEST_F(BankTest, APlaceWithoutStatementRaisesNamingIt) {
   TQueryAssemble bank(dm_);
   PrepareAll(bank);
-  for (int n : {1, 14, 67}) {
+  for (int n : {17, 14, 28}) {
     SCOPED_TRACE(n);
     ExpectRaises<std::logic_error>([&] { bank.Query(n); }, {"bank query " + std::to_string(n), "no statement"});
   }
