@@ -85,7 +85,10 @@ TdmMCOST7::TdmMCOST7(TComponent* owner)
 
 // The query objects hold queries of the data module's connection: they go
 // before the components do.
-TdmMCOST7::~TdmMCOST7() { FreeQueryObjects(); }
+TdmMCOST7::~TdmMCOST7() {
+  FreeQueryObjects();
+  trace_.reset();  // its last lines, and a report of their failure, while the module is whole
+}
 
 std::string TdmMCOST7::RangeModeText() const {
   return std::string(TrimText(RangeMode.IsArray() ? std::string() : RangeMode.AsString()));
@@ -363,12 +366,40 @@ void TdmMCOST7::LogQuietly(const std::string& text) noexcept {
 void TdmMCOST7::WriteTrace(const std::string& text) {
   if (!RunLog.Enabled()) return;
   if (!trace_ || traceName_ != "MCOST7" + RunStamp) {
+    if (trace_ && !trace_->Flush()) ReportTraceFailure();
     traceName_ = "MCOST7" + RunStamp;
-    trace_ = std::make_unique<TAlertLogWriter>(traceName_, "D");
+    trace_ = std::make_unique<TAlertLogWriter>(traceName_, "D",
+                                               inRun_ ? TAlertLogWriter::Buffering{} : TAlertLogWriter::kLineByLine);
+    // The trace's lines wait in a buffer: a write of them that fails outside
+    // this call (before a message, at the end of the run) is reported too.
+    trace_->SetFailureReport([this] { ReportTraceFailure(); });
   }
-  if (trace_->Write(text)) return;
+  if (!trace_->Write(text)) ReportTraceFailure();
+}
+
+void TdmMCOST7::RunBatch(const Variant& params) {
+  // The run's end (EndRun) writes what the trace holds, while the file-size
+  // signal is still ignored; after the run each line goes out at once again.
+  struct LineByLineAfterwards {
+    TdmMCOST7& dm;
+    ~LineByLineAfterwards() {
+      dm.inRun_ = false;
+      try {
+        if (dm.trace_ && !dm.trace_->SetBuffering(TAlertLogWriter::kLineByLine)) dm.ReportTraceFailure();
+      } catch (...) {
+        WriteAlertLog("MCOST7LOGERROR", "the trace file Alert_" + dm.traceName_ + " cannot be written", "D");
+      }
+    }
+  };
+  inRun_ = true;
+  if (trace_ && !trace_->SetBuffering(TAlertLogWriter::Buffering{})) ReportTraceFailure();
+  const LineByLineAfterwards afterwards{*this};
+  TdmBatch::RunBatch(params);
+}
+
+void TdmMCOST7::ReportTraceFailure() {
   // A failing trace never stops the costing.
-  const std::string error = "the trace file Alert_MCOST7" + RunStamp + " cannot be written";
+  const std::string error = "the trace file Alert_" + traceName_ + " cannot be written";
   AddError(" RecordlogEX Error:" + error);
   WriteAlertLog("MCOST7LOGERROR", error, "D");
 }

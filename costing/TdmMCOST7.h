@@ -186,6 +186,10 @@ class TdmMCOST7 : public TdmBatch {
   void BatchEnd() override;
   // Empties every per-run field before a run reads its parameters.
   void ResetRun() override;
+  // The base's run. While it runs, the trace's lines wait in a buffer and
+  // are written in batches, the last ones at the end of the run; a step
+  // called on its own writes each trace line at once.
+  void RunBatch(const Variant& params) override;
 
   // Appends one line to the costing's debug trace while the log is on: the
   // alert log "MCOST7" + RunStamp, period kind "D". A failing write is
@@ -380,8 +384,13 @@ class TdmMCOST7 : public TdmBatch {
   // and clears RunOk so that nothing is written back as costed.
   void ReportNotBuilt(const char* routine);
   std::string notBuiltReported_;  // the routines reported in this run, ";" separated
-  // The trace file of this run, open from its first line.
+  // The trace file of this run, open from its first line; its lines are
+  // written in batches (common/AlertLog.h), the last ones at the end of the
+  // run.
   std::unique_ptr<TAlertLogWriter> trace_;
+  // AddError and the alert log MCOST7LOGERROR: the trace cannot be written.
+  void ReportTraceFailure();
+  bool inRun_ = false;  // inside RunBatch: the trace is buffered
   std::string traceName_;
   // The routine objects of the accessors above, null until first used; they
   // live as long as the data module (the queries they set are its

@@ -300,6 +300,10 @@ void TdmBatch::ReadServerTime(std::string& stamp) {
 
 void TdmBatch::EndRun() {
   StatusForm.reset();
+  // The lines a trace of the run still holds reach their files while the
+  // file-size signal is still ignored, and a failure to write them is
+  // reported with the run's other problems.
+  FlushAlertLogs();
 
   const std::string summary =
       "Commits: " + std::to_string(CommitCount) + " Records, RollBacks: " + std::to_string(RollbackCount) + " Records";

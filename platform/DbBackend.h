@@ -35,11 +35,13 @@ class DbStatement {
   virtual const std::vector<std::string>& ParamNames() const = 0;
 };
 
-// How often statement texts were made ready (translated and prepared) and
-// how often one already made was taken again from the backend's cache.
+// How often statement texts were made ready (translated and prepared), how
+// often one already made was taken again (from the backend's cache, or by
+// the handle a query kept), and how often a text was looked up in the cache.
 struct DbStatementCounters {
   std::uint64_t prepared = 0;
   std::uint64_t reused = 0;
+  std::uint64_t lookedUp = 0;
 };
 
 class DbBackend {
@@ -50,6 +52,13 @@ class DbBackend {
   // ready before. Raises EDatabaseError (EUnsupportedSql for a construct the
   // backend cannot run) with the text.
   virtual std::shared_ptr<DbStatement> Prepare(const std::string& text) = 0;
+
+  // Takes a statement that Prepare gave earlier again, without looking its
+  // text up: true, counted as a reuse, while it is the statement Prepare
+  // would give for its text now (still in this session's cache); false when
+  // it went stale (dropped from the cache, made by another session, the
+  // session closed), and the caller asks Prepare for the text.
+  virtual bool Reuse(DbStatement& statement) = 0;
 
   // Runs a statement of this backend with values[i] for its i-th parameter
   // (an empty value raises, naming the parameter). With `rows`, the rows of

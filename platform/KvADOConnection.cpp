@@ -124,6 +124,7 @@ void TKvADOConnection::Close() {
   const auto& counters = backend_->Counters();
   pastCounters_.prepared += counters.prepared;
   pastCounters_.reused += counters.reused;
+  pastCounters_.lookedUp += counters.lookedUp;
   std::unique_ptr<DbBackend> backend = std::move(backend_);
   transactionLevel_ = 0;
   transactionLost_ = false;
@@ -213,6 +214,10 @@ std::uint64_t TKvADOConnection::StatementPrepareCount() const {
 
 std::uint64_t TKvADOConnection::StatementCacheHits() const {
   return pastCounters_.reused + (backend_ ? backend_->Counters().reused : 0);
+}
+
+std::uint64_t TKvADOConnection::StatementTextLookups() const {
+  return pastCounters_.lookedUp + (backend_ ? backend_->Counters().lookedUp : 0);
 }
 
 void TKvADOConnection::Attach(TKvADOQuery* query) {

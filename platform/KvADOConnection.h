@@ -101,6 +101,9 @@ class TKvADOConnection : public TComponent {
   // the connection's cache instead, over all sessions of this connection.
   std::uint64_t StatementPrepareCount() const;
   std::uint64_t StatementCacheHits() const;
+  // Runs that looked their statement's text up in the cache (the others
+  // took the statement a query kept).
+  std::uint64_t StatementTextLookups() const;
 
  private:
   friend class TKvADOQuery;

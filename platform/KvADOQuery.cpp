@@ -38,6 +38,7 @@ void TKvADOQuery::SetConnection(TKvADOConnection* connection) {
   if (connection == connection_) return;
   Close();
   statement_.reset();
+  handle_.reset();
   if (connection_) connection_->Detach(this);
   connection_ = connection;
   if (connection_) connection_->Attach(this);
@@ -46,6 +47,7 @@ void TKvADOQuery::SetConnection(TKvADOConnection* connection) {
 void TKvADOQuery::ConnectionClosing() {
   Close();
   statement_.reset();  // made by the backend that is going; Prepared() stays
+  handle_.reset();
 }
 
 void TKvADOQuery::ConnectionFreed() {
@@ -57,6 +59,7 @@ void TKvADOQuery::SqlChanged() {
   Close();
   prepared_ = false;
   statement_.reset();
+  handle_.reset();
   bindMapValid_ = false;
 
   std::vector<std::string> names = ParseSqlParamNames(sql_.Text());
@@ -133,7 +136,17 @@ void TKvADOQuery::MapParameters(const DbStatement& statement) {
 std::shared_ptr<DbStatement> TKvADOQuery::ReadyStatement(DbBackend& backend) {
   const std::string& text = sql_.Text();
   if (IsBlankText(text)) throw EDatabaseError(Who() + "the query has no SQL statement", text);
-  std::shared_ptr<DbStatement> statement = statement_ ? statement_ : backend.Prepare(text);
+  std::shared_ptr<DbStatement> statement = statement_;
+  if (!statement) {
+    // The framework unprepares and runs again for every row: the statement
+    // of the last run is taken back without hashing its text while the
+    // backend still gives it for the text.
+    statement = handle_.lock();
+    if (!statement || !backend.Reuse(*statement)) {
+      statement = backend.Prepare(text);
+      handle_ = statement;
+    }
+  }
   if (prepared_) statement_ = statement;
   if (!bindMapValid_) MapParameters(*statement);
   bindValues_.clear();

@@ -43,8 +43,13 @@ class TKvADOQuery : public TComponent {
 
   // Prepare marks the statement to be kept ready between runs; it is really
   // translated and prepared on the first Open or ExecSQL, so a text that
-  // still holds the owner placeholder "$$" can be prepared. UnPrepare lets the
-  // statement go (the connection's cache still knows the text).
+  // still holds the owner placeholder "$$" can be prepared. A prepared query
+  // holds its statement even when the connection's cache drops the text.
+  // UnPrepare lets go of that hold; the query still keeps a handle of the
+  // statement and runs it again without looking its text up in the cache
+  // as long as the cache keeps it (a text set again, another connection, a
+  // closed session or the cache dropping the text make the next run ask the
+  // cache, which prepares the text again when it has to).
   void Prepare() { prepared_ = true; }
   void UnPrepare();
   bool Prepared() const { return prepared_; }
@@ -103,6 +108,10 @@ class TKvADOQuery : public TComponent {
   std::vector<std::unique_ptr<TKvADOParameter>> params_;
   bool prepared_ = false;
   std::shared_ptr<DbStatement> statement_;  // held while prepared
+  // The statement of the last run, whether prepared or not: taken again
+  // while the backend's Reuse says it is current. Weak, so that a statement
+  // the cache dropped is freed.
+  std::weak_ptr<DbStatement> handle_;
   // For the statement's i-th parameter name, the index in params_: worked
   // out once per SQL text.
   std::vector<std::size_t> bindMap_;

@@ -69,7 +69,11 @@ class SqliteStatement : public DbStatement {
   std::vector<CatalogAnswer> answers_;   // the catalog's answers the translation used
   std::uint64_t catalogGeneration_ = 0;  // the catalog's generation when they were last checked
   std::uint64_t owner_;
-  bool cached_;  // kept in the statement cache: prepared as a long-lived statement
+  bool cached_;  // made for the statement cache: prepared as a long-lived statement
+  // Still in the cache (not dropped for room, the session not closed), and
+  // where in its list: what Reuse looks at.
+  bool inCache_ = false;
+  std::list<std::shared_ptr<SqliteStatement>>::iterator lruPos_;
 };
 
 namespace {
@@ -332,6 +336,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
 SqliteBackend::~SqliteBackend() { Close(); }
 
 void SqliteBackend::Close() {
+  for (const auto& statement : lru_) statement->inCache_ = false;
   cache_.clear();
   lru_.clear();  // statements that a query still holds are finalized when it lets go
   catalog_.reset();
@@ -430,6 +435,7 @@ void SqliteBackend::Translate(SqliteStatement& statement) {
 
 std::shared_ptr<DbStatement> SqliteBackend::Prepare(const std::string& text) {
   Db(text);
+  ++counters_.lookedUp;
   if (auto it = cache_.find(std::string_view(text)); it != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     ++counters_.reused;
@@ -439,12 +445,25 @@ std::shared_ptr<DbStatement> SqliteBackend::Prepare(const std::string& text) {
   Translate(*statement);
   ++counters_.prepared;
   lru_.push_front(statement);
+  statement->inCache_ = true;
+  statement->lruPos_ = lru_.begin();
   cache_.emplace(std::string_view(statement->text_), lru_.begin());
   while (lru_.size() > options_.statementCacheSize && lru_.size() > 1) {
-    cache_.erase(std::string_view(lru_.back()->text_));
+    SqliteStatement& oldest = *lru_.back();
+    oldest.inCache_ = false;
+    cache_.erase(std::string_view(oldest.text_));
     lru_.pop_back();
   }
   return statement;
+}
+
+bool SqliteBackend::Reuse(DbStatement& statement) {
+  // Another backend's statement, or one of an earlier session, is stale.
+  auto* own = dynamic_cast<SqliteStatement*>(&statement);
+  if (!own || own->owner_ != serial_ || !own->inCache_ || !db_) return false;
+  if (own->lruPos_ != lru_.begin()) lru_.splice(lru_.begin(), lru_, own->lruPos_);
+  ++counters_.reused;
+  return true;
 }
 
 void SqliteBackend::PreparePiece(SqliteStatement& statement, std::size_t index, bool persistent) {

@@ -2,7 +2,10 @@
 // The embedded backend: the company database as a SQLite file. Statements are
 // translated from MS SQL Server text (TranslateMsSql, told the column types
 // of the connection's tables by the backend's catalog) and kept prepared in
-// a per-connection cache keyed by the original text.
+// a per-connection cache keyed by the original text. A query that keeps the
+// statement Prepare gave it runs it again through Reuse, which answers
+// without hashing or comparing the text while the statement is still the
+// cache's one (not dropped for room, same session, not closed).
 //
 // A statement's translation depends on the tables it names (a CHAR(n)
 // column's text is padded to n). A statement made ready before a table it
@@ -67,6 +70,7 @@ class SqliteBackend : public DbBackend {
   SqliteBackend& operator=(const SqliteBackend&) = delete;
 
   std::shared_ptr<DbStatement> Prepare(const std::string& text) override;
+  bool Reuse(DbStatement& statement) override;
   std::int64_t Execute(DbStatement& statement, std::span<const Variant* const> values, DbResultSet* rows) override;
   std::int64_t ExecuteText(const std::string& text) override;
 
@@ -95,8 +99,11 @@ class SqliteBackend : public DbBackend {
   std::unique_ptr<SqliteCatalog> catalog_;
 
   // Most recently used first; the index keys view the statements' own texts.
-  std::list<std::shared_ptr<SqliteStatement>> lru_;
-  std::unordered_map<std::string_view, std::list<std::shared_ptr<SqliteStatement>>::iterator> cache_;
+  // A cached statement knows its place in the list (Reuse moves it to the
+  // front without the index).
+  using LruList = std::list<std::shared_ptr<SqliteStatement>>;
+  LruList lru_;
+  std::unordered_map<std::string_view, LruList::iterator> cache_;
 
   std::int64_t Run(SqliteStatement& statement, std::span<const Variant* const> values, DbResultSet* rows);
   // The translation of a text with the catalog, and the catalog's answers

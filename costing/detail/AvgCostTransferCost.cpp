@@ -12,6 +12,7 @@
 #include "costing/detail/AvgCostCall.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
+#include "costing/writeback/UnitConvOnSJ.h"
 
 namespace mcost::inline costing {
 
@@ -67,6 +68,8 @@ void CostDocLines(TAvgCostCall& call, const DocLineKind& kind, const char* step)
   const TKvADOField& seq = list.FieldByName(kind.keyLine);
   const TKvADOField& cost = list.FieldByName("LA013");
   std::string t, d, s;
+  // The lines' conversions read MA024 and set the ratio statement once.
+  TUnitConvCache conversions(call.Dm.UnitConv());
   for (; !list.Eof(); list.Next()) {
     t = type.AsString();
     d = number.AsString();

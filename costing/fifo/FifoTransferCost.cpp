@@ -32,6 +32,7 @@
 #include "costing/fifo/FifoTransferQueries.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
+#include "costing/writeback/UnitConvOnSJ.h"
 
 namespace mcost::inline costing {
 
@@ -213,6 +214,8 @@ class TransferCostStep {
     std::string named;
     std::string type, number, line, t, n, s;
     bool first = true;
+    // The lines' conversions read MA024 and set the ratio statement once.
+    TUnitConvCache conversions(c_.Dm.UnitConv());
     for (; !list->Eof(); list->Next()) {
       // The rows come by line and LA005: the first of a line is its issue
       // line when the table holds it, and the one that prices the document.

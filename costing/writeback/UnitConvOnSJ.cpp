@@ -22,8 +22,12 @@ TUnitConvOnSJ& TdmMCOST7::UnitConv() {
 
 double TUnitConvOnSJ::Convert(const std::string& item, double qty, double addend, const std::string& fromUnit,
                               const std::string& toUnit) {
-  // Outside the write-back every call reads the variant afresh.
-  if (!cached_) ReadKind();
+  // Outside a cache every call reads the variant afresh; inside one the
+  // first call reads it for the others.
+  if (!cached_) {
+    ReadKind();
+    cached_ = open_;
+  }
   if (kind_ == "3") return qty + addend;
   TKvADOQuery& sj = *dm_.qrySJ;
   UnitRatios ratios;
@@ -56,7 +60,7 @@ double TUnitConvOnSJ::Convert(const std::string& item, double qty, double addend
 
 void TUnitConvOnSJ::ReadKindForWriteBack() {
   ReadKind();
-  cached_ = true;
+  open_ = cached_ = true;
 }
 
 void TUnitConvOnSJ::ReadKind() {
@@ -73,8 +77,13 @@ void TUnitConvOnSJ::ReadKind() {
   kind_ = NormalUnitConvKind(kind);
 }
 
-void TUnitConvOnSJ::Clear() noexcept {
-  cached_ = ratiosSet_ = false;
+void TUnitConvOnSJ::Open() noexcept {
+  Close();
+  open_ = true;
+}
+
+void TUnitConvOnSJ::Close() noexcept {
+  open_ = cached_ = ratiosSet_ = false;
   ratios_.clear();
 }
 

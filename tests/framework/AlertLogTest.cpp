@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "common/MessageBox.h"
 
 #include "fixtures/ScopedRegistry.h"
 #include "fixtures/TestPaths.h"
@@ -216,6 +221,122 @@ TEST_F(WriteAlertLogTest, AWriterOnAnUnwritablePlaceAnswersFalse) {
   TAlertLogWriter writer("TRACE", "D");
   EXPECT_FALSE(writer.Write("text"));
   EXPECT_FALSE(writer.Write("again"));
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the lines of an alert log file, without their time stamps.
+std::vector<std::string> LineTexts(const fs::path& file) {
+  const std::regex line(R"(\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] (.*))");
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadFile(file));
+  for (std::string one; std::getline(lines, one);) {
+    std::smatch m;
+    texts.push_back(std::regex_match(one, m, line) ? std::string(m[1]) : "(malformed) " + one);
+  }
+  return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+class BufferedAlertLogTest : public WriteAlertLogTest {
+ protected:
+  fs::path File(const std::string& name) const {
+    return fs::path(base) / "Log" / AlertLogFileName(name, "Y", NowOleDate());
+  }
+
+  ScopedRegistry registry{Registry("ServerPath=" + base + "\n")};
+};
+
+// Lines wait until one of the limits is reached, then go out whole and in
+// order; Flush, the destructor and a scope left by an exception write what
+// waits.
+TEST_F(BufferedAlertLogTest, LinesWaitForALimitAndNoneIsLostAtTheEnd) {
+  {
+    TAlertLogWriter writer("LINES", "Y", {3, 1 << 20, std::chrono::hours(1)});
+    EXPECT_TRUE(writer.Write("one"));
+    EXPECT_TRUE(writer.Write("two"));
+    EXPECT_EQ(writer.Waiting(), 2u);
+    EXPECT_EQ(LineTexts(File("LINES")), Texts{});
+    EXPECT_TRUE(writer.Write("three"));  // the third line: all three go out
+    EXPECT_EQ(writer.Waiting(), 0u);
+    EXPECT_EQ(LineTexts(File("LINES")), (Texts{"one", "two", "three"}));
+    EXPECT_TRUE(writer.Write("four"));
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(LineTexts(File("LINES")), (Texts{"one", "two", "three", "four"}));
+    EXPECT_TRUE(writer.Write("five"));
+  }
+  EXPECT_EQ(LineTexts(File("LINES")).back(), "five") << "the destructor wrote the last line";
+
+  try {
+    TAlertLogWriter writer("THROWN", "Y", {100, 1 << 20, std::chrono::hours(1)});
+    writer.Write("before the exception");
+    throw std::runtime_error("a failed step");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(LineTexts(File("THROWN")), Texts{"before the exception"});
+
+  // The byte limit.
+  TAlertLogWriter writer("BYTES", "Y", {100, 120, std::chrono::hours(1)});
+  writer.Write(std::string(50, 'a'));
+  EXPECT_EQ(LineTexts(File("BYTES")), Texts{});
+  writer.Write(std::string(50, 'b'));  // with the stamps beyond 120 bytes
+  EXPECT_EQ(LineTexts(File("BYTES")), (Texts{std::string(50, 'a'), std::string(50, 'b')}));
+}
+
+// A long run's trace can be followed: a line written after the interval
+// takes the waiting ones out with it.
+TEST_F(BufferedAlertLogTest, TheIntervalBoundsHowLongALineWaits) {
+  TAlertLogWriter writer("SLOW", "Y", {1000, 1 << 20, std::chrono::milliseconds(30)});
+  writer.Write("early");
+  EXPECT_EQ(LineTexts(File("SLOW")), Texts{});
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  writer.Write("late");
+  EXPECT_EQ(LineTexts(File("SLOW")), (Texts{"early", "late"}));
+}
+
+// A message box and any other alert line first write what the writers hold,
+// so that the trace shows what led to the message.
+TEST_F(BufferedAlertLogTest, AMessageOrAnAlertLineWritesTheWaitingLinesFirst) {
+  TAlertLogWriter writer("TRACE", "Y", {1000, 1 << 20, std::chrono::hours(1)});
+  writer.Write("what led to the message");
+  ShowMessageBox("the message");
+  EXPECT_EQ(LineTexts(File("TRACE")), Texts{"what led to the message"});
+  writer.Write("held");
+  EXPECT_TRUE(WriteAlertLog("TRACE", "straight", "Y"));
+  EXPECT_EQ(LineTexts(File("TRACE")), (Texts{"what led to the message", "held", "straight"}));
+}
+
+// A full disk: the file of the log is /dev/full. A line-by-line writer
+// answers false at once; a buffered one when it writes its lines, and a
+// write that no caller answers for (before a message, the destructor's)
+// goes to its failure report, once per failed write.
+TEST_F(BufferedAlertLogTest, AWriteErrorIsReportedByTheWriteThatMeetsIt) {
+  fs::create_directories(fs::path(base) / "Log");
+  for (const char* name : {"FULL", "FULLBYLINE"}) fs::create_symlink("/dev/full", File(name));
+
+  TAlertLogWriter byLine("FULLBYLINE", "Y", TAlertLogWriter::kLineByLine);
+  EXPECT_FALSE(byLine.Write("lost"));
+
+  int reports = 0;
+  {
+    TAlertLogWriter writer("FULL", "Y", {2, 1 << 20, std::chrono::hours(1)});
+    writer.SetFailureReport([&] { ++reports; });
+    EXPECT_TRUE(writer.Write("waits"));
+    EXPECT_FALSE(writer.Write("fills the buffer")) << "the write of the two lines failed";
+    EXPECT_EQ(reports, 0) << "the caller was told";
+    EXPECT_TRUE(writer.Write("waits again"));
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_TRUE(writer.Write("before a message"));
+    FlushAlertLogs();
+    EXPECT_EQ(reports, 1);
+    FlushAlertLogs();
+    EXPECT_EQ(reports, 1) << "nothing waited";
+    EXPECT_TRUE(writer.Write("at the end"));
+  }
+  EXPECT_EQ(reports, 2) << "the destructor's write failed";
 }
 
 }  // namespace
