@@ -154,8 +154,8 @@ void FlushAlertLogs() noexcept {
   const std::lock_guard<std::recursive_mutex> lock(WritersMutex());
   auto& writers = Writers();
   // By index: a report may write an alert log, whose writer comes and goes
-  // at the end of the list meanwhile.
-  for (std::size_t i = 0; i < writers.size(); ++i) {
+  // at the end of the list meanwhile (a range-for's iterators would dangle).
+  for (std::size_t i = 0; i < writers.size(); ++i) {  // NOLINT(modernize-loop-convert)
     TAlertLogWriter& writer = *writers[i];
     if (!writer.WriteWaiting()) Report(writer.failureReport_);
   }

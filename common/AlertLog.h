@@ -56,7 +56,7 @@ class TAlertLogWriter {
  public:
   struct Buffering {
     std::size_t lines = 512;
-    std::size_t bytes = 64 * 1024;
+    std::size_t bytes = std::size_t{64} * 1024;
     std::chrono::milliseconds interval{500};
   };
 
