@@ -4,6 +4,10 @@
 
 namespace mcost::inline costing {
 
+// The walk's order: by date, a day's receipts before its issues, then by the
+// ordering key within the date and the line's key, so that every line has
+// one place whatever order the ledger's rows are stored in (lines of one day
+// and one kind were taken in their stored order before).
 std::string PerLineLedgerLinesSql(std::uint8_t dialect, const std::string& period) {
   const std::string columns =
       "SELECT LA004, LA006, LA007, LA008, LA005, LA015, LA017, LA018, LA019, LA020, "
@@ -12,12 +16,12 @@ std::string PerLineLedgerLinesSql(std::uint8_t dialect, const std::string& perio
     return columns +
            " FROM $$INVLA INVLA, $$CMSMC CMSMC WHERE MC001=LA009 AND MC004='1' AND LA015<>'y' AND LA001=:LA001"
            " AND NVL(SUBSTR(LA004,1,6),CHR(3))>='" +
-           period + "' ORDER BY LA004, LA015 DESC";
+           period + "' ORDER BY LA004, LA015 DESC, LA022, LA006, LA007, LA008, LA005";
   }
   return columns +
          " FROM $$INVLA AS INVLA INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1'"
          " WHERE LA015<>'y' AND LA001=:LA001 AND LA004>='" +
-         period + "01' ORDER BY LA004, LA015 DESC";
+         period + "01' ORDER BY LA004, LA015 DESC, LA022, LA006, LA007, LA008, LA005";
 }
 
 const char* const kPerLineLedgerLineUpdate =

@@ -73,6 +73,32 @@ TEST_F(CostPerLineItemTest, IssuesTakeTheRunningAverageOfTheirMoment) {
   EXPECT_EQ(Priced("XA"), "0|0|0|0|0|0");
 }
 
+// Two issues of one day take their unit costs in the order of their ordering
+// key (LA022), whatever order the ledger's rows were written in: 3 units worth
+// 10 give the first issue 3.3333 a unit (3.33), and the 2 units worth 6.67
+// left give the second 3.335. T1's lines are written in their order, T2's in
+// the other.
+TEST_F(CostPerLineItemTest, LinesOfOneDayAndKindTakeTheirOrderingKeysOrder) {
+  for (const char* item : {"T1", "T2"}) {
+    ItemRow(item).Kind("2").Put(db);
+    MonthRow(item, "202405").Qty(3).Opening(10).Put(db);
+  }
+  auto line = [&](const std::string& item, const std::string& doc, const std::string& key) {
+    LedgerLine(item).Doc(doc).Date("20240510").Issue(1).Code("N").OrderKey(key).Put(db);
+  };
+  line("T1", "T1A", "000000001");
+  line("T1", "T1B", "000000002");
+  line("T2", "T2B", "000000002");
+  line("T2", "T2A", "000000001");
+  Cost("T1");
+  Cost("T2");
+  for (const std::string& item : {std::string("T1"), std::string("T2")}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(Priced(item + "A"), "3.3333|3.33|3.33|0|0|0");
+    EXPECT_EQ(Priced(item + "B"), "3.335|3.34|3.34|0|0|0");
+  }
+}
+
 // Without a month row the balance starts at 0: the first issue takes the
 // standard costs 1, 2, 3, 4 (2 units: 2, 4, 6, 8). A receipt with amounts
 // and no quantity then changes the amounts only: -2 + 10 = 8 over -2 units
