@@ -47,17 +47,7 @@ class CloseItemCostTest : public ::testing::Test {
   }
 
   // Rows read on the test's own connection: only committed work shows.
-  Rows Committed(const std::string& sql) {
-    Rows rows;
-    for (const auto& row : m.db.Rows(sql)) {
-      std::string text;
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        text += (i ? "|" : "") + (row[i].IsNull() ? std::string("null") : row[i].AsString());
-      }
-      rows.push_back(text);
-    }
-    return rows;
-  }
+  Rows Committed(const std::string& sql) { return RowTexts(m.db, sql); }
   Rows ElementCosts(const std::string& item) {
     return Committed("SELECT LJ003, LJ004, LJ005 FROM INVLJ WHERE LJ001='" + item +
                      "' AND LJ002='202405' ORDER BY LJ003");

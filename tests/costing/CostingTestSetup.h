@@ -102,6 +102,19 @@ inline bool PutOnItem(TdmMCOST7& dm, const std::string& item) {
   return false;
 }
 
+// Every row of sql as "a|b|...", null as "null", in the statement's order.
+inline std::vector<std::string> RowTexts(TestCompanyDb& db, const std::string& sql) {
+  std::vector<std::string> texts;
+  for (const auto& row : db.Rows(sql)) {
+    std::string text;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      text += (i ? "|" : "") + (row[i].IsNull() ? std::string("null") : row[i].AsString());
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 // The first row of sql as "a|b|...", null as "null"; "none" without a row.
 inline std::string FirstRowText(TestCompanyDb& db, const std::string& sql) {
   const auto rows = db.Rows(sql);

@@ -67,17 +67,7 @@ class FifoMonthEndCostTest : public ::testing::Test {
   }
 
   // Rows read on the test's own connection: only committed work shows.
-  Rows Committed(const std::string& sql) {
-    Rows rows;
-    for (const auto& row : m.db.Rows(sql)) {
-      std::string text;
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        text += (i ? "|" : "") + (row[i].IsNull() ? std::string("null") : row[i].AsString());
-      }
-      rows.push_back(text);
-    }
-    return rows;
-  }
+  Rows Committed(const std::string& sql) { return RowTexts(m.db, sql); }
   Rows Layers(const std::string& item) {
     return Committed(
         "SELECT LF002, LF005, LF003, LF004, LF007, LF008, LF009, LF010, LF011, LF017, LF018, LF020, LF021 "
