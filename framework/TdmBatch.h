@@ -10,8 +10,9 @@
 // texts, identifiers, the base steps), dmBatchConnection.cpp (connection and
 // query services), dmBatchServices.cpp (messages, settings, services,
 // options), dmBatchLog.cpp (the HTML run log), dmBatchRun.cpp (the run and
-// its set-up steps), dmBatchRecordMode.cpp (the two run modes) and
-// dmBatchTransactions.cpp (the row and unit transaction steps).
+// its set-up steps), dmBatchRecordMode.cpp (the two run modes),
+// dmBatchTransactions.cpp (the row and unit transaction steps) and
+// dmBatchServer.cpp (sibling plug-ins).
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,8 @@ class TfrmStatus;
 }  // namespace mcost::inline ui
 
 namespace mcost::inline framework {
+
+class TBTSvr;
 
 // A database name or owner name that may be written into SQL text as an
 // owner prefix: empty, or ASCII letters, digits and '_' not starting with a
@@ -157,8 +160,7 @@ class TdmBatch : public TComponent {
   // ---- Overridable steps --------------------------------------------------
   // The run of a batch calls these in a fixed order; the bases below are
   // what a batch gets without overriding. The identifier check (CheckParams)
-  // belongs with the run and is declared with it. No step loads sibling
-  // plug-ins: this data module has no loader for them.
+  // belongs with the run and is declared with it.
   virtual void BatchStart() {}
   virtual void BatchEnd() {}
   virtual void PrepareBatch() {}
@@ -198,6 +200,15 @@ class TdmBatch : public TComponent {
   // values, any other value that is no array raises EVariantError; database
   // errors pass on.
   virtual bool OpenQueryWithParams(TKvADOQuery& query, const Variant& values);
+  // Loads the sibling batch plug-in of a program code (dmBatchServer.cpp):
+  // finds its file (FindBatchServerFile), loads it, and makes its controller
+  // through its GetSvrController; server then holds both (see BatchServer.h)
+  // and the caller owns it. No on every failure, with server left as it was
+  // and the reason in LastBatchServerError: a code that is not plain, no
+  // file, a file that leads out of the plug-in folders, a failed update, a
+  // library that cannot be loaded, no GetSvrController, or no controller
+  // (the library is unloaded again).
+  virtual bool LoadBatchServer(const std::string& code, std::unique_ptr<TBTSvr>& server);
 
   // The per-program option of code and key, of the value column chosen by
   // kind, cached per data module: result becomes a two-element array, [0]
@@ -306,6 +317,17 @@ class TdmBatch : public TComponent {
   // in the result texts. Record mode stops its walk then: the next rows
   // would nest in the level that could not be undone.
   bool RollbackFailed = false;
+
+  // ---- Sibling plug-ins (dmBatchServer.cpp) --------------------------------
+  // The plug-in file of code: the first folder of WorkDLLPaths that holds
+  // code + "S.so" (letter case aside) and whose file CheckFileList allows on
+  // dbBatch; else the first folder whose upper-cased text holds "S_PKG" (or
+  // the first folder) when CheckFileList allows its file there, which may
+  // fetch it. Only a plain code (IsPlainProgramCode) is looked up. No, with
+  // the reason in LastBatchServerError, otherwise.
+  bool FindBatchServerFile(const std::string& code, std::string& fileName);
+  // Why the last LoadBatchServer or FindBatchServerFile answered no.
+  std::string LastBatchServerError;
 
   // ---- Connection and query services --------------------------------------
   // Reads the server profile and connects dbBatch to the company database it
