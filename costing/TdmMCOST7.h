@@ -43,11 +43,14 @@
 //                              conversion (writeback/UnitConvOnSJ.h)
 //   CostingRoutinesPending.cpp the element-detail path, not built yet
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/AlertLog.h"
+#include "costing/writeback/LotStockRow.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
@@ -425,6 +428,11 @@ class TdmMCOST7 : public TdmBatch {
   // statement is reported (AddError, naming item and warehouse) and ends
   // this call only.
   void AddMissingLotStock(const Variant& key);
+  // The second half of AddMissingLotStock on lot rows read already (the one
+  // pass over the month of the write-back): each missing INVML row added;
+  // failures reported as there, with `where` naming item and warehouse.
+  void CompleteLotStock(const std::vector<TLotStockRow>& lots, const std::string& where);
+  void ReportLotStockFailure(const char* failure, const std::string& where, const std::exception& e);
   // qty + addend converted from fromUnit to toUnit of the item (see
   // costing/writeback/UnitConversion.h), on qrySJ with the data module's
   // owner prefix. A failing MA024 read passes on; a failing ratio read is

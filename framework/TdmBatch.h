@@ -15,6 +15,7 @@
 // dmBatchServer.cpp (sibling plug-ins).
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,6 +201,11 @@ class TdmBatch : public TComponent {
   // values, any other value that is no array raises EVariantError; database
   // errors pass on.
   virtual bool OpenQueryWithParams(TKvADOQuery& query, const Variant& values);
+  // The same for a SELECT whose rows are read one at a time and not kept
+  // (TKvADOQuery::ForEachRow): binds as OpenQueryWithParams, then hands each
+  // row to `each`; the query stays closed. Too few values: as above.
+  bool ForEachRowWithParams(TKvADOQuery& query, const Variant& values,
+                            const std::function<void(const DbResultSet& row)>& each);
   // Loads the sibling batch plug-in of a program code (dmBatchServer.cpp):
   // finds its file (FindBatchServerFile), loads it, and makes its controller
   // through its GetSvrController; server then holds both (see BatchServer.h)
@@ -380,6 +386,10 @@ class TdmBatch : public TComponent {
 
  private:
   std::string runToken_;
+
+  // The parameter check and binding of OpenQueryWithParams: no (reported)
+  // with too few values, else the query closed and its parameters bound.
+  bool BindQueryParams(TKvADOQuery& query, const Variant& values);
 
   // The base's part of a run's reset: the flags, counts and texts every run
   // starts from, and all the run state an earlier run may have left.

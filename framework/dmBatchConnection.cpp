@@ -243,7 +243,7 @@ std::string TdmBatch::AddAuditColumns(const std::string& text) const {
   return result;
 }
 
-bool TdmBatch::OpenQueryWithParams(TKvADOQuery& query, const Variant& values) {
+bool TdmBatch::BindQueryParams(TKvADOQuery& query, const Variant& values) {
   const int count = values.IsEmpty() ? 0 : values.HighBound() + 1;
   const int needed = query.ParamCount();
   if (count < needed) {
@@ -257,6 +257,18 @@ bool TdmBatch::OpenQueryWithParams(TKvADOQuery& query, const Variant& values) {
   query.Close();
   query.UnPrepare();
   for (int i = 0; i < needed; ++i) BindValue(query.Param(i), values[i]);
+  return true;
+}
+
+bool TdmBatch::ForEachRowWithParams(TKvADOQuery& query, const Variant& values,
+                                    const std::function<void(const DbResultSet& row)>& each) {
+  if (!BindQueryParams(query, values)) return false;
+  query.ForEachRow(each);
+  return true;
+}
+
+bool TdmBatch::OpenQueryWithParams(TKvADOQuery& query, const Variant& values) {
+  if (!BindQueryParams(query, values)) return false;
   if (FirstWordUpper(query.SQL().Text()).find("SELECT") != std::string::npos) {
     query.Open();
     query.First();

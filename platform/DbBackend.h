@@ -4,6 +4,7 @@
 // platform/ sees it; the connection string chooses the backend.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,9 +15,14 @@
 namespace mcost::inline platform {
 
 // The rows of a statement, read whole: values row after row, Columns() per row.
+// With eachRow set the rows are handed over one at a time instead, for a
+// read of a whole month that need not be kept: values then holds the one row
+// while eachRow runs and nothing afterwards. What eachRow raises ends the
+// read and passes on.
 struct DbResultSet {
   std::vector<std::string> columns;
   std::vector<Variant> values;
+  std::function<void(const DbResultSet& row)> eachRow;
 
   std::size_t ColumnCount() const { return columns.size(); }
   std::size_t RowCount() const { return columns.empty() ? 0 : values.size() / columns.size(); }

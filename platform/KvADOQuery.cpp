@@ -177,6 +177,16 @@ std::int64_t TKvADOQuery::ExecSQL() {
   return rowsAffected_;
 }
 
+void TKvADOQuery::ForEachRow(const std::function<void(const DbResultSet& row)>& each) {
+  Close();
+  if (!connection_) throw EDatabaseError(Who() + "the query has no connection", sql_.Text());
+  DbBackend& backend = connection_->BackendFor(*this);
+  auto statement = ReadyStatement(backend);
+  DbResultSet rows;
+  rows.eachRow = each;
+  backend.Execute(*statement, bindValues_, &rows);
+}
+
 void TKvADOQuery::Close() {
   if (!active_) return;
   active_ = false;

@@ -3,6 +3,7 @@
 // of lines in MS SQL Server text with ":name" parameters; a SELECT is opened
 // and its rows are read whole into memory, any other statement is executed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ class TKvADOQuery : public TComponent {
   // DELETE statements affected (-1 for a text without any).
   std::int64_t ExecSQL();
   std::int64_t RowsAffected() const { return rowsAffected_; }
+  // Runs the statement and hands its rows to `each` one at a time (the row's
+  // values are row.At(0, column)), keeping none: for a read of a whole month
+  // that is summed as it goes. The query is closed before and stays closed.
+  // Raises as Open; what `each` raises ends the read and passes on.
+  void ForEachRow(const std::function<void(const DbResultSet& row)>& each);
 
   // Moving raises on a closed query. Next on the last row sets Eof and
   // stays on that row; Prior on the first sets Bof.

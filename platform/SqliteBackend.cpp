@@ -536,6 +536,10 @@ std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Vari
         const int columns = static_cast<int>(rows->columns.size());
         while (rc == SQLITE_ROW) {
           for (int c = 0; c < columns; ++c) AppendColumn(stmt, c, rows->values);
+          if (rows->eachRow) {
+            rows->eachRow(*rows);
+            rows->values.clear();
+          }
           rc = sqlite3_step(stmt);
         }
         haveRows = true;

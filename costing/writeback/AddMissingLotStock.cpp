@@ -1,7 +1,8 @@
 // The lot stock INVML of one item and warehouse completed by the end
-// write-back (see TdmMCOST7::AddMissingLotStock).
+// write-back (see TdmMCOST7::AddMissingLotStock and CompleteLotStock).
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/NumberRoutines.h"
 #include "costing/TdmMCOST7.h"
@@ -9,17 +10,23 @@
 
 namespace mcost::inline costing {
 
+std::string LotStockWhere(const std::string& item, const std::string& warehouse, const std::string& period) {
+  return " (item " + item + " warehouse " + warehouse + " month " + period + ")";
+}
+
+void TdmMCOST7::ReportLotStockFailure(const char* failure, const std::string& where, const std::exception& e) {
+  const std::string text = failure + where + ": " + e.what();
+  AddError(text);
+  AddLogLine(text);
+  WriteTrace(e.what());
+}
+
 void TdmMCOST7::AddMissingLotStock(const Variant& key) {
   const std::string item = key[0].AsString();
   const std::string warehouse = key[1].AsString();
   const std::string period = key[2].AsString();
-  const std::string where = " (item " + item + " warehouse " + warehouse + " month " + period + ")";
-  auto report = [&](const char* failure, const std::exception& e) {
-    const std::string text = failure + where + ": " + e.what();
-    AddError(text);
-    AddLogLine(text);
-    WriteTrace(e.what());
-  };
+  const std::string where = LotStockWhere(item, warehouse, period);
+  std::vector<TLotStockRow> lots;
   try {
     InsertINVMLValues[0] = item;
     InsertINVMLValues[1] = warehouse;
@@ -28,45 +35,50 @@ void TdmMCOST7::AddMissingLotStock(const Variant& key) {
     InsertINVMLValues[4] = warehouse;
     InsertINVMLValues[5] = period + "01";
     if (!OpenQueryWithParams(*qryINSERTINVML, InsertINVMLValues)) return;  // reported there
+    TKvADOQuery& rows = *qryINSERTINVML;
+    for (; !rows.Eof(); rows.Next()) {
+      lots.push_back({rows.Fields(0).AsString(), rows.Fields(1).AsString(), rows.Fields(2).AsString(),
+                      rows.Fields(3).AsString(), TWriteBackCall::NumberOrZero(rows.Fields(4)),
+                      TWriteBackCall::NumberOrZero(rows.Fields(5))});
+    }
+    rows.Close();
   } catch (const std::exception& e) {
     qryINSERTINVML->Close();
-    report("(查询INVLE和INVLA中数据失败!)", e);
+    ReportLotStockFailure("(查询INVLE和INVLA中数据失败!)", where, e);
     return;
   }
-  TKvADOQuery& lots = *qryINSERTINVML;
-  for (; !lots.Eof(); lots.Next()) {
-    const std::string location = lots.Fields(2).AsString();
-    const std::string lot = lots.Fields(3).AsString();
+  CompleteLotStock(lots, where);
+}
+
+void TdmMCOST7::CompleteLotStock(const std::vector<TLotStockRow>& lots, const std::string& where) {
+  for (const TLotStockRow& lot : lots) {
     try {
-      SelINVMLValues[0] = lots.Fields(0).AsString();
-      SelINVMLValues[1] = lots.Fields(1).AsString();
-      SelINVMLValues[2] = location;
-      SelINVMLValues[3] = lot;
+      SelINVMLValues[0] = lot.item;
+      SelINVMLValues[1] = lot.warehouse;
+      SelINVMLValues[2] = lot.location;
+      SelINVMLValues[3] = lot.lot;
       if (!OpenQueryWithParams(*qrySELINVML, SelINVMLValues)) break;
       const double count = qrySELINVML->Eof() ? 0.0 : TWriteBackCall::NumberOrZero(qrySELINVML->FieldByName("REC"));
       qrySELINVML->Close();
       if (CompareFloat(count, 0) != 0) continue;
     } catch (const std::exception& e) {
       qrySELINVML->Close();
-      lots.Close();
-      report("(查询INVML中数据失败!)", e);
+      ReportLotStockFailure("(查询INVML中数据失败!)", where, e);
       return;
     }
     try {
-      InsINVMLValues[0] = lots.Fields(0).AsString();
-      InsINVMLValues[1] = lots.Fields(1).AsString();
-      InsINVMLValues[2] = location;
-      InsINVMLValues[3] = lot;
-      InsINVMLValues[4] = TWriteBackCall::NumberOrZero(lots.Fields(4));
-      InsINVMLValues[5] = TWriteBackCall::NumberOrZero(lots.Fields(5));
+      InsINVMLValues[0] = lot.item;
+      InsINVMLValues[1] = lot.warehouse;
+      InsINVMLValues[2] = lot.location;
+      InsINVMLValues[3] = lot.lot;
+      InsINVMLValues[4] = lot.qty;
+      InsINVMLValues[5] = lot.pack;
       if (!OpenQueryWithParams(*qryINSINVML, InsINVMLValues)) break;
     } catch (const std::exception& e) {
-      lots.Close();
-      report("(往INVML中插入数据失败!)", e);
+      ReportLotStockFailure("(往INVML中插入数据失败!)", where, e);
       return;
     }
   }
-  lots.Close();
 }
 
 }  // namespace mcost::inline costing

@@ -51,6 +51,15 @@ constexpr const char* kStockMovements =
     "LEFT JOIN $$CMSMC AS CMSMC ON LA009=MC001 WHERE LA004>=:LA004";
 constexpr const char* kStockMovementsGroup = " GROUP BY LA001, LA009, MC004 ";
 constexpr const char* kStockOrder = " ORDER BY LC001,LC003 ";
+// The rows of the movement part and of the lot stock's ledger part, ungrouped:
+// one read of the month's ledger serves both.
+constexpr const char* kStockMovementLines =
+    "SELECT LA001, LA009, MC004, LA023, LA016, LA013*LA005 AS AMT, LA011*LA005 AS QTY, LA021*LA005 AS PACKQTY "
+    "FROM $$INVLA AS INVLA INNER JOIN $$INVMB AS INVMB ON LA001=MB001 "
+    "LEFT JOIN $$CMSMC AS CMSMC ON LA009=MC001 WHERE LA004>=:LA004";
+constexpr const char* kLotOpening =
+    "SELECT LE001, LE003, LE004, LE005, ISNULL(LE006,0) AS TEMP_SDQTY, ISNULL(LE032,0) AS TEMP_BZQTY "
+    "FROM $$INVLE AS INVLE INNER JOIN $$INVMB AS INVMB ON MB001=LE001 WHERE LE002=:LE002";
 
 // The item condition on column, as " AND (...)", or empty without one.
 std::string ItemCondition(const char* column, const Variant& selection) {
@@ -102,6 +111,18 @@ std::string WriteBackStockSql(const Variant& itemSelection) {
   const std::string items = ItemCondition("MB001", itemSelection);
   return std::string(kStockBalance) + items + kStockBalanceGroup + " UNION ALL " + kStockMovements + items +
          kStockMovementsGroup + kStockOrder;
+}
+
+std::string WriteBackStockBalanceSql(const Variant& itemSelection) {
+  return std::string(kStockBalance) + ItemCondition("MB001", itemSelection) + kStockBalanceGroup;
+}
+
+std::string WriteBackStockMovementLinesSql(const Variant& itemSelection) {
+  return std::string(kStockMovementLines) + ItemCondition("MB001", itemSelection);
+}
+
+std::string WriteBackLotOpeningSql(const Variant& itemSelection) {
+  return std::string(kLotOpening) + ItemCondition("MB001", itemSelection);
 }
 
 }  // namespace mcost::inline costing

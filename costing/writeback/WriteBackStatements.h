@@ -29,6 +29,17 @@ extern const char* const kWriteBackUpdateINVTL;  // an issue document's total TL
 // warehouse order. Parameters: :LC002 the year-month, :LA004 its first day.
 // Raises as WriteBackDocumentLinesSql.
 std::string WriteBackStockSql(const Variant& itemSelection);
+// The same ending stock read in one pass per table and summed in memory
+// (StockMonthScan.h), with the same rows and sums:
+// - the balance part alone (:LC002 the year-month), grouped as above;
+// - every ledger line from the first day on (:LA004) with its warehouse's
+//   costed mark, lot place and lot, and its signed amount, quantity and
+//   packing quantity (the products the grouped statements sum);
+// - the opening lot stock of the month (:LE002 the year-month) with its
+//   quantities as the lot stock select of the prepared statements reads it.
+std::string WriteBackStockBalanceSql(const Variant& itemSelection);
+std::string WriteBackStockMovementLinesSql(const Variant& itemSelection);
+std::string WriteBackLotOpeningSql(const Variant& itemSelection);
 extern const char* const kWriteBackCountINVMC;  // the stock rows of an item and warehouse
 // A new stock row of an item and warehouse: the parameters are MC001, MC002,
 // MC008, MC007, MC014 in this order. The close of an item writes its new

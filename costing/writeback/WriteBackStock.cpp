@@ -1,13 +1,20 @@
 // "Last2" of the end write-back: the ending stock cost of every item and
 // warehouse into INVMC (inserted or updated), the missing lot rows of INVML
-// (AddMissingLotStock), and each item's totals over its costed warehouses
-// into INVMB. The items not costed keep their rows as they were.
+// (CompleteLotStock), and each item's totals over its costed warehouses
+// into INVMB. The items not costed keep their rows as they were. The stock
+// and the lot stock are read in one pass per table (TStockMonthScan); when
+// the lot stock cannot be read so, it is read per item and warehouse
+// (AddMissingLotStock).
+#include <cstddef>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/writeback/StockMonthScan.h"
 #include "costing/writeback/WriteBackCall.h"
 #include "costing/writeback/WriteBackStatements.h"
 #include "ui/StatusForm.h"
@@ -23,52 +30,53 @@ std::string Number(double value) { return Variant(value).AsString(); }
 void TWriteBackCall::WriteBackStock() {
   step_ = "Last2";
   row_.clear();
-  action_ = "selecting the ending stock by item and warehouse";
   const std::string period(TrimText(dm_.PeriodYM.AsString()));
-  const std::string sql = WriteBackStockSql(dm_.ItemSelection);
-  dm_.SetQuerySQL(*dm_.qryMain, sql);
-  dm_.ApplyOwnerPrefix("qryMain");
+  // The grouped stock statement and the lot stock select per item and
+  // warehouse, read in one pass per table and summed in memory.
+  TStockMonthScan scan;
+  action_ = "selecting the ending stock by item and warehouse";
+  scan.ReadStock(dm_, period);
+  action_ = "selecting the lot stock of the month";
+  try {
+    scan.ReadLots(dm_, period);
+  } catch (const std::exception& e) {
+    // Read per item and warehouse instead, where each failure is reported
+    // with its item and warehouse.
+    dm_.WriteTrace(std::string("the lot stock read in one pass failed (") + e.what() +
+                   "): read per item and warehouse");
+  }
   dm_.SetStatement(*dm_.qryOther, kWriteBackCountINVMC, dm_.OtherValues);
   dm_.ApplyOwnerPrefix("qryOther");
   dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVMB, dm_.TempValues);
   dm_.ApplyOwnerPrefix("qryTemp");
-  if (!dm_.OpenQueryWithParams(*dm_.qryMain, Variant::ArrayOf({Variant(period), Variant(period + "01")}))) {
-    throw std::runtime_error("the stock selection could not be run");
-  }
-  dm_.qryMain->First();
-  if (dm_.StatusForm != nullptr)
-    dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last2", dm_.qryMain->RecordCount(), 0);
+  if (dm_.StatusForm != nullptr) dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last2", scan.RowCount(), 0);
   const bool tracing = dm_.RunLog.Enabled();
 
-  TKvADOField& itemField = dm_.qryMain->FieldByName("LC001");
-  TKvADOField& warehouseField = dm_.qryMain->FieldByName("LC003");
-  TKvADOField& costedField = dm_.qryMain->FieldByName("MC004");
-  TKvADOField& amountField = dm_.qryMain->FieldByName("AMT");
-  TKvADOField& qtyField = dm_.qryMain->FieldByName("QTY");
-  TKvADOField& packField = dm_.qryMain->FieldByName("PACKQTY");
+  const std::vector<TStockPair>& pairs = scan.Pairs();
   double itemCost = 0, itemQty = 0, itemPack = 0;
-  while (!dm_.qryMain->Eof()) {
-    const std::string item = itemField.AsString();
-    const std::string warehouse = warehouseField.AsString();
-    const bool costed = !costedField.IsNull() && TrimText(costedField.AsString()) == "1";
+  for (std::size_t index = 0; index < pairs.size(); ++index) {
+    const TStockPair& pair = pairs[index];
+    const std::string& item = pair.item;
+    const std::string& warehouse = pair.warehouse;
     row_ = "item " + item + " warehouse " + warehouse;
-    double amount = 0, qty = 0, pack = 0;
-    while (!dm_.qryMain->Eof() && itemField.AsString() == item && warehouseField.AsString() == warehouse) {
-      if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
-      amount = RoundTo(8, amount + NumberOrZero(amountField));
-      qty = RoundTo(6, qty + NumberOrZero(qtyField));
-      pack = RoundTo(6, pack + NumberOrZero(packField));
-      dm_.qryMain->Next();
+    if (dm_.StatusForm != nullptr) {
+      for (int r = 0; r < pair.rows; ++r) dm_.StatusForm->StepProgress();
     }
+    const double amount = pair.amount, qty = pair.qty, pack = pair.pack;
+    const bool costed = pair.costed;
+    const bool lastOfItem = index + 1 == pairs.size() || pairs[index + 1].item != item;
     // An item whose FIFO or lot-level costing failed was rolled back: its
     // stock rows stay as they were (reported with the item's failure).
     if (!dm_.ItemsNotCosted.empty() && dm_.ItemsNotCosted.contains(std::string(TrimText(item)))) {
       if (tracing) dm_.WriteTrace("item " + item + " not costed: INVMC, INVML and INVMB not written");
       continue;
     }
-    // The lot stock once per item and warehouse: it reads the stock of both
-    // parts of the union itself, so a second call would find nothing to add.
-    dm_.AddMissingLotStock(Variant::ArrayOf({Variant(item), Variant(warehouse), Variant(period)}));
+    // The lot stock once per item and warehouse.
+    if (scan.LotsRead()) {
+      dm_.CompleteLotStock(scan.LotsOf(index), LotStockWhere(item, warehouse, period));
+    } else {
+      dm_.AddMissingLotStock(Variant::ArrayOf({Variant(item), Variant(warehouse), Variant(period)}));
+    }
 
     action_ = "counting the INVMC stock rows";
     if (tracing) {
@@ -113,7 +121,7 @@ void TWriteBackCall::WriteBackStock() {
       itemQty = RoundTo(6, itemQty + qty);
       itemPack = RoundTo(6, itemPack + pack);
     }
-    if (dm_.qryMain->Eof() || itemField.AsString() != item) {
+    if (lastOfItem) {
       row_ = "item " + item;
       action_ = "updating the INVMB totals MB065, MB064, MB089";
       if (tracing) dm_.WriteTrace("update INVMB set MB065='" + Number(itemCost) + "' where MB001='" + item + "'");
@@ -127,7 +135,6 @@ void TWriteBackCall::WriteBackStock() {
       itemCost = itemQty = itemPack = 0;
     }
   }
-  dm_.qryMain->Close();
 }
 
 }  // namespace mcost::inline costing

@@ -363,15 +363,40 @@ TEST_F(WriteBackTest, AFailingLotStockReadIsReportedAndTheRestIsWritten) {
   m.dm.RangeMode = Variant("1");
   m.dm.PrepareBatch();
   m.dm.ApplyOwnerPrefix("All");
-  m.dm.qryINSERTINVML->SQL().SetText(
-      "SELECT LE001 FROM NO_SUCH_TABLE WHERE LE001=:A AND 1=:B AND 1=:C AND 1=:D "
-      "AND 1=:E AND 1=:F");
+  // The lot stock cannot be read, in one pass or per item and warehouse.
+  m.db.Exec("DROP TABLE INVLE");
   m.dm.RunOk = true;
   m.dm.BatchEnd();
   EXPECT_TRUE(Holds(m.dm.Messages, "(查询INVLE和INVLA中数据失败!) (item A warehouse WH1 month 202405)"))
       << m.dm.Messages;
   EXPECT_TRUE(m.dm.RunOk);
   EXPECT_EQ(Select("SELECT MC001, MC002, MC008, MC007 FROM INVMC"), Rows{"A|WH1|8|2"});
+}
+
+// The lot stock is the database's exact sum of the month's opening and its
+// ledger lines: a lot whose lines add up to exactly 0 gets no lot row.
+TEST_F(WriteBackTest, LotStockSumsAreExactAndLotsAtZeroGetNoRow) {
+  ItemRow("A").Kind("2").StockUnit("PCS").Unit("").Put(m.db);
+  m.db.Insert(
+      "INVLE",
+      {{"LE001", "A"}, {"LE002", "202405"}, {"LE003", "WH1"}, {"LE004", "LOC1"}, {"LE005", "LOT1"}, {"LE006", 10.0}});
+  m.db.Insert("INVLC", {{"LC001", "A"}, {"LC002", "202405"}, {"LC003", "WH1"}, {"LC004", 10.0}, {"LC005", 50.0}});
+  int line = 0;
+  auto put = [&](const char* lot, double qty, double amount) {
+    auto l = LedgerLine("A").Doc("R1", "000" + std::to_string(++line)).Date("20240510").Amount(amount);
+    (qty > 0 ? l.Receipt(qty).Code("Y") : l.Issue(-qty).Code("N")).Warehouse("WH1").Location("LOC1").Lot(lot).Put(m.db);
+  };
+  put("LOT1", -10, 50.0);  // the opening of LOT1 issued whole
+  put("LOT2", 0.1, 1.0);   // 0.1 + 0.2 - 0.3: exactly 0
+  put("LOT2", 0.2, 2.0);
+  put("LOT2", -0.3, 3.0);
+  put("LOT3", 0.7, 7.0);
+  RunWriteBack("3", "1");
+  EXPECT_EQ(m.dm.Messages, "");
+  // LOT1: 10 - 10 = 0; LOT2: 0; LOT3: 0.7.
+  EXPECT_EQ(Select("SELECT ML003, ML004, ML005 FROM INVML ORDER BY ML004"), Rows{"LOC1|LOT3|0.7"});
+  // Stock: 10 + (-10 + 0.1 + 0.2 - 0.3 + 0.7) = 0.7; cost 50 - 50 + 1 + 2 - 3 + 7 = 7.
+  EXPECT_EQ(Select("SELECT MC001, MC002, MC008, MC007 FROM INVMC"), Rows{"A|WH1|7|0.7"});
 }
 
 // ---- Unit conversion --------------------------------------------------------------

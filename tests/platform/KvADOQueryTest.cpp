@@ -265,6 +265,36 @@ TEST_F(KvADOQueryTest, NavigationOnZeroOneAndManyRows) {
   }
 }
 
+// A read row by row hands over the rows Open reads, one at a time and in
+// order, and keeps none; what the receiver raises ends the read, and the
+// statement runs again afterwards.
+TEST_F(KvADOQueryTest, ForEachRowHandsOverTheRowsOneAtATime) {
+  MakeItems(3);
+  q_.SQL().SetText("SELECT CODE, N FROM ITEM WHERE N <= :MAXN ORDER BY N");
+  q_.Param(0).SetInteger(3);
+  std::vector<std::string> seen;
+  q_.ForEachRow([&](const DbResultSet& row) {
+    ASSERT_EQ(row.RowCount(), 1u);
+    seen.push_back(row.At(0, 0).AsString() + "|" + row.At(0, 1).AsString());
+  });
+  EXPECT_FALSE(q_.Active());
+  q_.Open();
+  std::vector<std::string> opened;
+  for (; !q_.Eof(); q_.Next()) opened.push_back(q_.Fields(0).AsString() + "|" + q_.Fields(1).AsString());
+  EXPECT_EQ(seen, opened);
+  EXPECT_EQ(seen.size(), 3u);
+
+  int calls = 0;
+  EXPECT_THROW(q_.ForEachRow([&](const DbResultSet&) {
+    if (++calls == 2) throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 2);
+  seen.clear();
+  q_.ForEachRow([&](const DbResultSet& row) { seen.push_back(row.At(0, 1).AsString()); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+}
+
 TEST_F(KvADOQueryTest, AClosedQueryCannotBeReadOrMoved) {
   MakeItems(1);
   q_.SQL().SetText("SELECT CODE FROM ITEM");
