@@ -6,9 +6,11 @@
 
 namespace mcost::inline ui {
 
+// Publishes Caption and Font.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner) : TControl(owner) {}
+  MCOST_PUBLISHED_PROPERTIES;
   TFont* PublishedFont() override { return &Font; }
 
   std::string Caption;
@@ -18,10 +20,11 @@ class TLabel : public TControl {
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 enum class TBevelStyle { bsLowered, bsRaised };
 
-// A framed area; it has no text and no font.
+// A framed area; it has no text and no font (Shape and Style are published).
 class TBevel : public TControl {
  public:
   explicit TBevel(TComponent* owner) : TControl(owner) {}
+  MCOST_PUBLISHED_PROPERTIES;
 
   TBevelShape Shape = TBevelShape::bsBox;
   TBevelStyle Style = TBevelStyle::bsLowered;

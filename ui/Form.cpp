@@ -2,6 +2,16 @@
 
 namespace mcost::inline ui {
 
+const TPropertyTable& TForm::ClassProperties() {
+  static const TPropertyTable table(
+      &ComponentProperties(),
+      {StrProp<TForm>("Caption", &TForm::Caption), StrProp<TForm>("Hint", &TForm::Hint),
+       IntProp<TForm>("ClientWidth", "Integer", &TForm::ClientWidth),
+       IntProp<TForm>("ClientHeight", "Integer", &TForm::ClientHeight), ObjProp<TForm>("Font", "TFont", &TForm::Font),
+       BoolProp<TForm>("KeyPreview", &TForm::KeyPreview), BoolProp<TForm>("ShowHint", &TForm::ShowHint)});
+  return table;
+}
+
 void TForm::Show() {
   if (visible_) return;
   visible_ = true;

@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "ui/Font.h"
+#include "ui/PropertyTable.h"
 
 namespace mcost::inline ui {
 
@@ -25,9 +26,12 @@ enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnl
 // An event handler: the component that raised the event is passed.
 using TNotifyEvent = std::function<void(TComponent* sender)>;
 
-class TForm : public TComponent {
+// Publishes Name, Caption, Hint, ClientWidth, ClientHeight, Font, KeyPreview
+// and ShowHint.
+class TForm : public TComponent, public TPersistent {
  public:
   explicit TForm(TComponent* owner) : TComponent(owner) {}
+  MCOST_PUBLISHED_PROPERTIES;
 
   // Makes the form visible. When it becomes visible (it was hidden), the
   // OnShow work runs (DoShow); a visible form is left as it is. An exception
@@ -46,6 +50,7 @@ class TForm : public TComponent {
   std::string ClassName() const;
 
   std::string Caption;
+  std::string Hint;
   int ClientWidth = 0;
   int ClientHeight = 0;
   TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;

@@ -12,6 +12,36 @@ std::string GaugeName(const TGauge& gauge) {
 
 }  // namespace
 
+const TPropertyTable& TGauge::ClassProperties() {
+  static const TPropertyTable table(
+      &TControl::ClassProperties(),
+      {{"MinValue",
+        "Integer",
+        TTypeKind::tkInteger,
+        [](const TPersistent& o) { return Variant(static_cast<const TGauge&>(o).MinValue()); },
+        [](TPersistent& o, const Variant& v) { static_cast<TGauge&>(o).SetMinValue(v.AsInteger()); },
+        nullptr,
+        {}},
+       {"MaxValue",
+        "Integer",
+        TTypeKind::tkInteger,
+        [](const TPersistent& o) { return Variant(static_cast<const TGauge&>(o).MaxValue()); },
+        [](TPersistent& o, const Variant& v) { static_cast<TGauge&>(o).SetMaxValue(v.AsInteger()); },
+        nullptr,
+        {}},
+       {"Progress",
+        "Integer",
+        TTypeKind::tkInteger,
+        [](const TPersistent& o) { return Variant(static_cast<const TGauge&>(o).Progress()); },
+        [](TPersistent& o, const Variant& v) { static_cast<TGauge&>(o).SetProgress(v.AsInteger()); },
+        nullptr,
+        {}},
+       IntProp<TGauge>("BackColor", "TColor", &TGauge::BackColor),
+       IntProp<TGauge>("ForeColor", "TColor", &TGauge::ForeColor),
+       ObjProp<TGauge>("Font", "TFont", &TGauge::Font)});
+  return table;
+}
+
 void TGauge::SetMinValue(int value) {
   if (value == minValue_) return;
   if (value > maxValue_) {

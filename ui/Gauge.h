@@ -21,6 +21,8 @@ class EInvalidOperation : public std::runtime_error {
 class TGauge : public TControl {
  public:
   explicit TGauge(TComponent* owner) : TControl(owner) {}
+  // Publishes MinValue, MaxValue, Progress, BackColor, ForeColor and Font.
+  MCOST_PUBLISHED_PROPERTIES;
   TFont* PublishedFont() override { return &Font; }
 
   int MinValue() const { return minValue_; }

@@ -1,9 +1,15 @@
 #pragma once
-// TKVForm: the base of the library's windows.
+// TKVForm: the base of the library's windows. It owns two components, made
+// first: KvConverter (TCodeConverter, the GB/Big5 conversion of the client
+// profile's code pages) and LangController (TKvLangController, the language
+// files of the client installation).
 //  - Creation (FormCreate, the OnCreate handler): clears the texts-converted
-//    flag, sets the translate-on-show flag, and on an English user interface
-//    (UI code page "437") gives every owned control that has a font the face
-//    "Tahoma" with character set 134. The form's own font is left alone.
+//    flag, sets the translate-on-show flag, clears the input-method name of
+//    every owned component that has one, on an English user interface (UI
+//    code page "437") gives every owned component that has a font the face
+//    "Tahoma" with character set 134 (the form's own font is left alone), and
+//    (edition 9) doubles the glyph of every image button with one image into
+//    a normal and a disabled image.
 //  - Showing (FormShow, the OnShow handler): translates the form from the
 //    language files of its class and its ancestors below TForm, the topmost
 //    ancestor first ("TKVForm.Lng", then "TfrmStatus.Lng"), each file when it
@@ -12,38 +18,36 @@
 //  - GetLangText looks a single text up by key in a language file of the
 //    client installation.
 //
-// The code pages and the conversion kind come from the client profile
-// (TTressimerIniC), read once when the form is made: that is what the form's
-// code converter holds. The GB/Big5 converter and the language controller are
-// reached through the protected hooks below; until they exist, conversion
-// leaves texts as they are and a language file is only loaded (a file that
-// cannot be loaded raises), not applied.
+// A window never fails to come up for want of its language or conversion
+// files: a conversion library that cannot be loaded leaves the texts as they
+// are, and a language file that cannot be used (it does not parse) or values
+// of one that cannot be applied leave the form's own texts; each is one line
+// of the alert log kLangAlertLogName (kConversionAlertLogName for the
+// library) saying what was missing.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ui/CodeConverter.h"
 #include "ui/Form.h"
+#include "ui/LanguageController.h"
 #include "ui/LanguageFile.h"
 
 namespace mcost::inline ui {
 
-// A language file that exists but cannot be loaded.
-class ELanguageFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The alert log that names a conversion library that cannot be loaded.
+inline constexpr const char* kConversionAlertLogName = "CodeConverter";
 
 class TKVForm : public TForm {
  public:
-  // Sets the stored settings of the base form (font "宋体" -13, key preview,
-  // screen-centre position, hints, not scaled, OnCreate = FormCreate, OnShow =
-  // FormShow) and reads the code pages of the client profile.
+  // Makes KvConverter and LangController, then sets the stored settings of
+  // the base form (font "宋体" -13, key preview, screen-centre position,
+  // hints, not scaled, OnCreate = FormCreate, OnShow = FormShow).
   explicit TKVForm(TComponent* owner);
 
   void FormCreate(TComponent* sender);
-  // Translate(true) when the translate-on-show flag is set. A language file
-  // that cannot be loaded raises ELanguageFileError out of it.
+  // Translate(true) when the translate-on-show flag is set.
   void FormShow(TComponent* sender);
 
   // Converts the whole form the first time; later calls do nothing.
@@ -51,8 +55,9 @@ class TKVForm : public TForm {
   // ApplyLanguage(this, withAncestors).
   void Translate(bool withAncestors);
   // Applies the language files of the target's sections (LanguageSectionNames)
-  // in order, skipping the files that do not exist. The target must be a form:
-  // any other component raises std::invalid_argument.
+  // in order, skipping the files that do not exist. The target may be any
+  // component (a form, one of its controls); a null target raises
+  // std::invalid_argument.
   virtual void ApplyLanguage(TComponent* target, bool withAncestors);
   // The same without the TKVForm section.
   virtual void ApplyLanguageExceptBase(TComponent* target, bool withAncestors);
@@ -66,10 +71,10 @@ class TKVForm : public TForm {
 
   // The converter's user-interface code page ("936", "950", "437", ...) and
   // its conversion kind (0, 2 or 4).
-  const std::string& UICodePage() const { return uiCodePage_; }
-  std::uint8_t ConvertKind() const { return convertKind_; }
+  const std::string& UICodePage() const { return KvConverter->UICodePage(); }
+  std::uint8_t ConvertKind() const { return KvConverter->ConvertKind(); }
   // The profile the language controller reads its folder from.
-  TDesignType LangDesignType() const { return dtClient; }
+  TDesignType LangDesignType() const { return LangController->DesignType; }
 
   bool TextsConverted() const { return textsConverted_; }
   bool TranslateOnShow() const { return translateOnShow_; }
@@ -81,31 +86,37 @@ class TKVForm : public TForm {
   // class ({"TKVForm", "TfrmStatus"}), and without TKVForm and what lies above
   // it when exceptBase is set; without ancestors, its own class name only.
   static std::vector<std::string> LanguageSectionNames(const TForm& target, bool withAncestors, bool exceptBase);
+  // The same for any component: a form's sections as above; for another
+  // component its own class name (TLabel), whose ancestors have no sections.
+  static std::vector<std::string> LanguageSectionNames(const TComponent& target, bool withAncestors, bool exceptBase);
+
+  TCodeConverter* KvConverter;        // owned as a component
+  TKvLangController* LangController;  // owned as a component
 
  protected:
-  // Hooks of the code converter (KvConverter).
+  // The code converter's work, virtual so that a window can watch it.
   // ConvertForm(this, true): every text of the form, GB/Big5 as the kind says.
-  virtual void ConvertWholeForm() {}
+  virtual void ConvertWholeForm();
   // ConvertValue: one text with the converter's own kind.
-  virtual void ConvertValueText(std::string& text) const { (void)text; }
+  virtual void ConvertValueText(std::string& text) const;
   // ConvertCaptionRule: a caption GB to Big5 when the system code page is "950".
-  virtual void ConvertCaptionRuleText(std::string& text) const { (void)text; }
+  virtual void ConvertCaptionRuleText(std::string& text) const;
 
-  // Hook of the language controller (LangController): activate it on the file
-  // of one section and let its reader apply the document to the target. For
-  // now the file is loaded, and one that cannot be loaded raises
-  // ELanguageFileError naming it; applying its values comes with the
-  // controller.
+  // Opens the language controller on the file of one section and lets its
+  // reader apply the document to the target. A file that cannot be loaded
+  // raises LanguageControllerError naming the reason; values that cannot be
+  // applied go to the alert log, one line each, and the others apply.
   virtual void ApplyLanguageFile(TComponent* target, const std::string& fileName);
 
-  const std::string& SysCodePage() const { return sysCodePage_; }
+  // Text := the message key of the client language file fileName; false
+  // (text untouched) when there is none.
+  bool FindLangText(const std::string& fileName, const std::string& key, std::string& text) const;
+
+  const std::string& SysCodePage() const { return KvConverter->SysCodePage(); }
 
  private:
   void ApplySections(TComponent* target, bool withAncestors, bool exceptBase);
 
-  std::string sysCodePage_;
-  std::string uiCodePage_;
-  std::uint8_t convertKind_ = 0;
   bool textsConverted_ = false;
   bool translateOnShow_ = false;
 };

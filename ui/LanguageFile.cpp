@@ -43,6 +43,12 @@ void GetLangMsg(TDesignType designType, const std::string& fileName, const std::
   ReadLangMsg(folder + fileName + kLangFileExtension, msgId, def, text);
 }
 
+bool FindLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId, std::string& text) {
+  std::string folder;
+  GetLangFolder(designType, folder);
+  return FindLangMsgInFile(folder + fileName + kLangFileExtension, msgId, text);
+}
+
 void GetLangFolder(TDesignType designType, std::string& folder) {
   if (designType == dtClient) {
     GetClientLangFolder(folder);
@@ -74,6 +80,15 @@ void CodePageToLangCode(const std::string& codePage, std::string& code) {
 void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def, std::string& text) {
   // text may be the same string as def or msgId: it is written last.
   std::string message;
+  if (FindLangMsgInFile(fileName, msgId, message)) {
+    text = std::move(message);
+  } else {
+    text = def;
+  }
+}
+
+bool FindLangMsgInFile(const std::string& fileName, const std::string& msgId, std::string& text) {
+  std::string message;
   bool found = false;
   const std::string path = ResolveFileIgnoringCase(fileName);
   std::error_code error;
@@ -101,11 +116,8 @@ void ReadLangMsg(const std::string& fileName, const std::string& msgId, const st
       Alert("The message " + msgId + " of the language file " + path + " takes its default text: " + e.what());
     }
   }
-  if (found) {
-    text = std::move(message);
-  } else {
-    text = def;
-  }
+  if (found) text = std::move(message);
+  return found;
 }
 
 void GetAttributeText(const TXmlNode& node, std::string& text) {

@@ -37,6 +37,10 @@ inline constexpr const char* kLangAlertLogName = "LanguageFile";
 void GetLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId, const std::string& def,
                 std::string& text);
 
+// The same look-up without a default: true and text := the message when the
+// file has it, false (text untouched) when it does not.
+bool FindLangMsg(TDesignType designType, const std::string& fileName, const std::string& msgId, std::string& text);
+
 // Folder := the language folder of the designType's profile, ending with '/',
 // or empty.
 void GetLangFolder(TDesignType designType, std::string& folder);
@@ -54,6 +58,8 @@ void CodePageToLangCode(const std::string& codePage, std::string& code);
 // exists but cannot be used, and such a msgId, are written to the alert log
 // kLangAlertLogName.
 void ReadLangMsg(const std::string& fileName, const std::string& msgId, const std::string& def, std::string& text);
+// The same without a default: true and text := the message when found.
+bool FindLangMsgInFile(const std::string& fileName, const std::string& msgId, std::string& text);
 
 // Text := the node's text when it is an attribute, else empty.
 void GetAttributeText(const TXmlNode& node, std::string& text);

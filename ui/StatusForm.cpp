@@ -93,11 +93,24 @@ std::vector<std::string> TfrmStatus::ClassNamesBelowTForm() const {
 }
 
 void TfrmStatus::StartProgress(const std::string& kind, const std::string& text, int max, int min) {
+  // The window's own texts are converted once and then translated from the
+  // language files (already in the user's language), before the texts of
+  // this start are set: translation never overwrites them, and no text is
+  // converted twice.
+  if (!TextsConverted()) ConvertTexts();
+  if (!Visible()) Show();
+
   const KindTexts& texts = TextsOfKind(UpperAscii(kind));
   std::string caption;
   std::string label;
-  GetLangText(kStatusFormLangFile, texts.captionKey, texts.captionDefault, false, caption);
-  GetLangText(kStatusFormLangFile, texts.labelKey, texts.labelDefault, false, label);
+  if (!FindLangText(kStatusFormLangFile, texts.captionKey, caption)) {
+    caption = texts.captionDefault;
+    ConvertCaptionRuleText(caption);
+  }
+  if (!FindLangText(kStatusFormLangFile, texts.labelKey, label)) {
+    label = texts.labelDefault;
+    ConvertValueText(label);
+  }
   if (texts.kind == nullptr) {
     caption.insert(0, kind);
     label.insert(0, kind);
@@ -108,13 +121,6 @@ void TfrmStatus::StartProgress(const std::string& kind, const std::string& text,
   statusBar_->SetMinValue(min);
   statusBar_->SetMaxValue(max);
   statusBar_->SetProgress(0);
-
-  if (TextsConverted()) {
-    ConvertCaptionRuleText(Caption);
-    ConvertValueText(label1_->Caption);
-  }
-  ConvertTexts();
-  Show();
   Repaint();
 }
 

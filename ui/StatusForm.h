@@ -32,16 +32,19 @@ class TfrmStatus : public TKVForm {
   explicit TfrmStatus(TComponent* owner);
   ~TfrmStatus() override;
 
-  // Labels the window by kind and resets the gauge to min..max, then shows
-  // and draws it. By upper-cased kind, the caption and the label text come
-  // from the keys CaptionB/LblB, CaptionR/LblR, CaptionT/LblT of the language
-  // file TfrmStatus, with built-in defaults; any other kind takes
-  // CaptionO/LblO with the kind, as given, in front. Label1 shows the label
-  // text + "-[" + text + "]".
+  // The first start converts the window's own texts (GB/Big5, once) and shows
+  // it, which translates it from its language files. Then it labels the
+  // window by kind and resets the gauge to min..max, and draws it. By
+  // upper-cased kind, the caption and the label text come from the keys
+  // CaptionB/LblB, CaptionR/LblR, CaptionT/LblT of the language file
+  // TfrmStatus as they stand there, or else from the built-in defaults,
+  // converted (the caption by the caption rule, the label by the converter's
+  // kind); any other kind takes CaptionO/LblO with the kind, as given, in
+  // front. Label1 shows the label text + "-[" + text + "]".
   // The gauge takes the minimum before the maximum: a min above the gauge's
   // current maximum raises EInvalidOperation (the texts are set by then). A
-  // language file that cannot be loaded raises ELanguageFileError when the
-  // window is first shown.
+  // language file that cannot be used leaves the window's texts (an alert
+  // line says why).
   void StartProgress(const std::string& kind, const std::string& text, int max, int min);
   // Progress + 1 (staying at the maximum), then draws the step.
   void StepProgress();

@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "tests/ui/ClientInstallation.h"
+#include "tests/ui/SampleForm.h"
 #include "ui/Controls.h"
 
 using namespace mcost;
 
 namespace {
+
+int CountOfLines(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
 
 // A form of the library as a concrete window makes one: controls first, then
 // the creation event. It records what reaches the converter and the language
@@ -142,24 +149,30 @@ TEST(KVFormTest, WithoutLanguageFilesShowingChangesNothing) {
   EXPECT_EQ(form.label->Caption, "built-in");
 }
 
-TEST(KVFormTest, ALanguageFileThatCannotBeLoadedReachesTheCaller) {
+TEST(KVFormTest, ALanguageFileThatCannotBeLoadedLeavesTheFormsTextsAndIsLogged) {
   const ClientInstallation installation("kvform-badfile");
   installation.WriteLangFile("TTestForm.Lng", "<TTestForm><unclosed></TTestForm>");
+  installation.WriteLangFile("TKVForm.Lng", "<TKVForm><Label1 Caption=\"from the base file\"/></TKVForm>");
   TTestForm form;
-  try {
-    form.Show();
-    FAIL() << "a malformed language file was taken";
-  } catch (const ELanguageFileError& error) {
-    EXPECT_NE(std::string(error.what()).find(installation.LangFolder() + "TTestForm.Lng"), std::string::npos)
-        << error.what();
-  }
+  form.label->Caption = "built-in";
+  EXPECT_NO_THROW(form.Show());
   EXPECT_TRUE(form.Visible());
+  // The file before it still applies; the broken one changes nothing.
+  EXPECT_EQ(form.label->Caption, "from the base file");
+  const std::string log = installation.AlertLog(kLangAlertLogName);
+  EXPECT_NE(log.find(installation.LangFolder() + "TTestForm.Lng"), std::string::npos) << log;
+  EXPECT_EQ(CountOfLines(log), 1) << log;
 }
 
-TEST(KVFormTest, ApplyLanguageNeedsAForm) {
+TEST(KVFormTest, ApplyLanguageTakesAnyComponent) {
   const ClientInstallation installation("kvform-target");
-  TTestForm form;
-  EXPECT_THROW(form.ApplyLanguage(form.label, true), std::invalid_argument);
+  installation.WriteLangFile("TLabel.Lng", "<TLabel><Label1 Caption=\"from TLabel\"/></TLabel>");
+  TfrmSample form;
+  EXPECT_EQ(TKVForm::LanguageSectionNames(static_cast<const TComponent&>(*form.label1), true, false),
+            std::vector<std::string>{"TLabel"});
+  form.ApplyLanguage(form.label1, true);
+  EXPECT_EQ(form.label1->Caption, "from TLabel");
+  EXPECT_EQ(form.label2->Caption, "内层");
   EXPECT_THROW(form.ApplyLanguage(nullptr, false), std::invalid_argument);
 }
 

@@ -49,10 +49,13 @@ TEST_F(StatusFormTest, IsMadeHiddenWithItsStoredSettings) {
   EXPECT_FALSE(form_.TextsConverted());
   EXPECT_TRUE(form_.TranslateOnShow());
 
-  ASSERT_EQ(form_.ComponentCount(), 3);
-  EXPECT_EQ(form_.Components(0), &form_.Bevel1());
-  EXPECT_EQ(form_.Components(1), &form_.StatusBar());
-  EXPECT_EQ(form_.Components(2), &form_.Label1());
+  // The base form's converter and language controller come first.
+  ASSERT_EQ(form_.ComponentCount(), 5);
+  EXPECT_EQ(form_.Components(0), form_.KvConverter);
+  EXPECT_EQ(form_.Components(1), form_.LangController);
+  EXPECT_EQ(form_.Components(2), &form_.Bevel1());
+  EXPECT_EQ(form_.Components(3), &form_.StatusBar());
+  EXPECT_EQ(form_.Components(4), &form_.Label1());
   EXPECT_EQ(form_.FindComponent("StatusBar"), &form_.StatusBar());
 
   const TBevel& bevel = form_.Bevel1();
@@ -108,15 +111,14 @@ TEST_F(StatusFormTest, LanguageFileOverridesTheDefaults) {
   EXPECT_EQ(form_.Label1().Caption, "报表作业处理进度-[Q7]");
 }
 
-TEST_F(StatusFormTest, ALanguageFileThatCannotBeLoadedStopsTheStart) {
+TEST_F(StatusFormTest, ALanguageFileThatCannotBeLoadedLeavesTheDefaults) {
   installation_.WriteLangFile("TfrmStatus.Lng", "<TfrmStatus><CaptionB Msg=\"broken\"></TfrmStatus>");
-  try {
-    form_.StartProgress("B", "Q1", 10, 0);
-    FAIL() << "the malformed language file was taken";
-  } catch (const ELanguageFileError& error) {
-    EXPECT_NE(std::string(error.what()).find("TfrmStatus.Lng"), std::string::npos) << error.what();
-  }
+  EXPECT_NO_THROW(form_.StartProgress("B", "Q1", 10, 0));
   EXPECT_EQ(form_.Caption, "批处理进度显示");
+  EXPECT_EQ(form_.Label1().Caption, "批处理处理进度-[Q1]");
+  EXPECT_TRUE(form_.Visible());
+  const std::string log = installation_.AlertLog(kLangAlertLogName);
+  EXPECT_NE(log.find("TfrmStatus.Lng"), std::string::npos) << log;
 }
 
 TEST_F(StatusFormTest, TheGaugeTakesTheMinimumBeforeTheMaximum) {
@@ -169,18 +171,20 @@ class TConvertingStatus : public TfrmStatus {
   void ConvertValueText(std::string& text) const override { text = "<" + text + ">"; }
 };
 
-TEST_F(StatusFormTest, TheFormIsConvertedOnceAndLaterTextsOneByOne) {
+TEST_F(StatusFormTest, TheFormIsConvertedOnceAndEachStartsDefaultsOnce) {
   TConvertingStatus form;
   form.SetProgressSink(&sink_);
   form.StartProgress("T", "Q1", 10, 0);
   EXPECT_EQ(form.wholeFormConversions, 1);
-  EXPECT_EQ(form.Caption, "审核作业进度显示");  // converted with the whole form
-  EXPECT_EQ(form.Label1().Caption, "审核作业处理进度-[Q1]");
+  // The defaults of a start are converted once: the caption by the caption
+  // rule, the label text by the value conversion; the caller's text is not.
+  EXPECT_EQ(form.Caption, "[审核作业进度显示]");
+  EXPECT_EQ(form.Label1().Caption, "<审核作业处理进度>-[Q1]");
   form.StartProgress("T", "Q2", 10, 0);
   form.ConvertTexts();
   EXPECT_EQ(form.wholeFormConversions, 1);
   EXPECT_EQ(form.Caption, "[审核作业进度显示]");
-  EXPECT_EQ(form.Label1().Caption, "<审核作业处理进度-[Q2]>");
+  EXPECT_EQ(form.Label1().Caption, "<审核作业处理进度>-[Q2]");
 }
 
 TEST(StatusFormOwnerTest, SecondWindowOfOneOwnerGetsAnotherName) {

@@ -1,0 +1,92 @@
+#include "ui/ComCtrls.h"
+
+#include <stdexcept>
+
+namespace mcost::inline ui {
+
+namespace {
+
+void CheckIndex(int index, int count, const char* what) {
+  if (index < 0 || index >= count) {
+    throw std::out_of_range(std::string(what) + " index " + std::to_string(index) + " out of range (" +
+                            std::to_string(count) + " items)");
+  }
+}
+
+void Flatten(const std::vector<std::unique_ptr<TTreeNode>>& nodes, std::vector<TTreeNode*>& out) {
+  for (const auto& node : nodes) {
+    out.push_back(node.get());
+    Flatten(node->Children(), out);
+  }
+}
+
+}  // namespace
+
+const TPropertyTable& TListColumn::ClassProperties() {
+  static const TPropertyTable table(&TPersistent::ClassProperties(),
+                                    {StrProp<TListColumn>("Caption", &TListColumn::Caption),
+                                     IntProp<TListColumn>("Width", "Integer", &TListColumn::Width)});
+  return table;
+}
+
+const TPropertyTable& TListItem::ClassProperties() {
+  static const TPropertyTable table(&TPersistent::ClassProperties(),
+                                    {StrProp<TListItem>("Caption", &TListItem::Caption),
+                                     ObjProp<TListItem>("SubItems", "TStrings", &TListItem::SubItems)});
+  return table;
+}
+
+TListItem& TListItems::Item(int index) const {
+  CheckIndex(index, Count(), "list item");
+  return *items_[static_cast<std::size_t>(index)];
+}
+
+TListItem& TListItems::Add() { return *items_.emplace_back(std::make_unique<TListItem>()); }
+
+const TPropertyTable& TListView::ClassProperties() {
+  static const TPropertyTable table(&TControl::ClassProperties(),
+                                    {ObjProp<TListView>("Columns", "TListColumns", &TListView::Columns),
+                                     ObjProp<TListView>("Items", "TListItems", &TListView::Items),
+                                     ObjProp<TListView>("Font", "TFont", &TListView::Font)});
+  return table;
+}
+
+const TPropertyTable& TTreeNode::ClassProperties() {
+  static const TPropertyTable table(&TPersistent::ClassProperties(), {StrProp<TTreeNode>("Text", &TTreeNode::Text)});
+  return table;
+}
+
+TTreeNode& TTreeNode::AddChild(std::string text) {
+  TTreeNode& node = *children_.emplace_back(std::make_unique<TTreeNode>());
+  node.Text = std::move(text);
+  return node;
+}
+
+TTreeNode& TTreeNodes::Add(std::string text) {
+  TTreeNode& node = *roots_.emplace_back(std::make_unique<TTreeNode>());
+  node.Text = std::move(text);
+  return node;
+}
+
+std::vector<TTreeNode*> TTreeNodes::AllNodes() const {
+  std::vector<TTreeNode*> nodes;
+  Flatten(roots_, nodes);
+  return nodes;
+}
+
+int TTreeNodes::Count() const { return static_cast<int>(AllNodes().size()); }
+
+TTreeNode& TTreeNodes::Item(int absoluteIndex) const {
+  const std::vector<TTreeNode*> nodes = AllNodes();
+  CheckIndex(absoluteIndex, static_cast<int>(nodes.size()), "tree node");
+  return *nodes[static_cast<std::size_t>(absoluteIndex)];
+}
+
+const TPropertyTable& TTreeView::ClassProperties() {
+  static const TPropertyTable table(&TControl::ClassProperties(),
+                                    {ObjProp<TTreeView>("Items", "TTreeNodes", &TTreeView::Items),
+                                     ObjProp<TTreeView>("Font", "TFont", &TTreeView::Font)});
+  return table;
+}
+
+}  // namespace mcost::inline ui
