@@ -163,17 +163,17 @@ void TTressimerIni::ReadWorkDLLPaths(const TIniFile& ini, const char* defaultFol
   }
 }
 
-TTressimerIniC::TTressimerIniC() {
+TTressimerIniC::TTressimerIniC(BatchEdition edition) {
   if (!LocateProfile("ClientPath", "TressimerC.ini")) return;
   const TIniFile ini(ProfileFileName);
   LangType = ini.ReadString("Client Components", "LangType", "ENG");
   CreateGifBeforeSendQW = ini.ReadString("UserDefine", "CreateGifBeforeSendQW", "Y");
-#ifndef MCOST_EDITION7
-  AutoCheckNewMsg = ini.ReadString("TaskMessageCenter Setting", "AutoCheckNewMsg", "1");
-  CheckInterval = ini.ReadString("TaskMessageCenter Setting", "CheckInterval", "1");
-  PopupMsg = ini.ReadString("TaskMessageCenter Setting", "PopupMsg", "1");
-  LoginCheck = ini.ReadString("TaskMessageCenter Setting", "LoginCheck", "0");
-#endif
+  if (edition != BatchEdition::Edition7) {
+    AutoCheckNewMsg = ini.ReadString("TaskMessageCenter Setting", "AutoCheckNewMsg", "1");
+    CheckInterval = ini.ReadString("TaskMessageCenter Setting", "CheckInterval", "1");
+    PopupMsg = ini.ReadString("TaskMessageCenter Setting", "PopupMsg", "1");
+    LoginCheck = ini.ReadString("TaskMessageCenter Setting", "LoginCheck", "0");
+  }
   ReadCommonKeys(ini, "Server Information");
   ReadServerList(ini);
   // The work-DLL paths do not depend on the server list: they are read also
@@ -204,7 +204,7 @@ void TTressimerIniC::ReadServerList(const TIniFile& ini) {
   }
 }
 
-TTressimerIniS::TTressimerIniS() {
+TTressimerIniS::TTressimerIniS(BatchEdition edition) {
   if (!LocateProfile("ServerPath", "TressimerS.ini")) return;
   const TIniFile ini(ProfileFileName);
   ReadSettings(ini);
@@ -219,13 +219,13 @@ TTressimerIniS::TTressimerIniS() {
     DBDialect = 0;
   }
 
-#ifndef MCOST_EDITION7
-  const std::string serverName = Settings.At(0, 5).AsString();
-  SystemControlAddress = ini.ReadString(kDbeSetting, "SystemControlAddress", "");
-  if (TrimBlanks(SystemControlAddress).empty()) SystemControlAddress = serverName;
-  OtherSystemControlAddress = ini.ReadString(kDbeSetting, "OtherSystemControlAddress", "");
-  if (TrimBlanks(OtherSystemControlAddress).empty()) OtherSystemControlAddress = serverName;
-#endif
+  if (edition != BatchEdition::Edition7) {
+    const std::string serverName = Settings.At(0, 5).AsString();
+    SystemControlAddress = ini.ReadString(kDbeSetting, "SystemControlAddress", "");
+    if (TrimBlanks(SystemControlAddress).empty()) SystemControlAddress = serverName;
+    OtherSystemControlAddress = ini.ReadString(kDbeSetting, "OtherSystemControlAddress", "");
+    if (TrimBlanks(OtherSystemControlAddress).empty()) OtherSystemControlAddress = serverName;
+  }
 
   ReadWorkDLLPaths(ini, "S_PKG");
 }

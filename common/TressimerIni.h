@@ -14,13 +14,14 @@
 // Profile files and the per-user folder are found ignoring letter case, as
 // the system's file names always were.
 //
-// Build with MCOST_EDITION7 defined for the edition 7 readers: the client
-// reader then has no message-centre settings and the server reader no control
-// addresses (those fields stay empty).
+// The readers of edition 7 (made with BatchEdition::Edition7) read the same
+// keys less two groups: the client reader has no message-centre settings and
+// the server reader no control addresses (those fields stay empty).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/BatchEdition.h"
 #include "platform/Variant.h"
 
 namespace mcost::inline platform {
@@ -76,15 +77,15 @@ class TTressimerIni {
 
 class TTressimerIniC : public TTressimerIni {
  public:
-  // Loads the client profile.
-  TTressimerIniC();
+  // Loads the client profile as the edition reads it.
+  explicit TTressimerIniC(BatchEdition edition = BatchEdition::Edition9);
 
   // Two-dimensional, (0..1, 0..n-1): row 0 the host texts, row 1 the port
   // integers, one column per server; empty when there is no server list.
   Variant ServerList;
   std::string LangType;
   std::string CreateGifBeforeSendQW;
-  // [TaskMessageCenter Setting]
+  // [TaskMessageCenter Setting] (edition 9)
   std::string AutoCheckNewMsg, CheckInterval, PopupMsg, LoginCheck;
 
  private:
@@ -93,14 +94,15 @@ class TTressimerIniC : public TTressimerIni {
 
 class TTressimerIniS : public TTressimerIni {
  public:
-  // Loads the server profile.
-  TTressimerIniS();
+  // Loads the server profile as the edition reads it.
+  explicit TTressimerIniS(BatchEdition edition = BatchEdition::Edition9);
 
   // Two-dimensional, (0..3, 0..7): the database and password-control
   // settings; cells without a key stay empty. (0,2) and (1,2) hold the
   // passwords unscrambled.
   Variant Settings;
   std::uint8_t DBDialect = 0;  // 0 MS SQL Server, 1 Oracle, 2 DB2
+  // [DBE Setting], blank ones replaced by MainServerName (edition 9).
   std::string SystemControlAddress, OtherSystemControlAddress;
 
  private:

@@ -47,6 +47,10 @@ bool IsPlainDatabaseName(const std::string& name);
 // name", "owner name") unless IsPlainDatabaseName(name).
 void RequirePlainDatabaseName(const std::string& name, const std::string& what);
 
+// The link of the run log's footer image in edition 7, which has no
+// WEBPAGE setting.
+inline constexpr const char* kEdition7WebPage = kRunLogDefaultWebPage;
+
 // Bits of TdmBatch::ServiceFlags: which back-end services the set-up starts.
 inline constexpr std::size_t kServiceTally = 0;  // bit 0 or bit 1: the tally service
 inline constexpr std::size_t kServiceTallyAlt = 1;
@@ -69,9 +73,31 @@ class TdmBatch : public TComponent {
 
   // ---- Edition ------------------------------------------------------------
   // The edition of the plug-in this data module belongs to: edition 9
-  // unless a descendant declares otherwise. The run asks it where the
-  // editions differ (the commit summary at the end of the run).
+  // unless a descendant declares otherwise. The framework asks it where the
+  // editions differ:
+  //  - the run: edition 7 has no user-defined-field exchange and always
+  //    reports the commit summary, as the counts alone;
+  //  - record mode: edition 7 takes its two texts (no SQL, no rows) from the
+  //    message table first (B/100016, B/100017);
+  //  - the owner prefix: edition 7 replaces "$$" line by line, with the
+  //    name followed by ".." (dialect 0) or "." (other dialects);
+  //  - the services: edition 7 reads the per-program options from ADMMQ
+  //    only and has no CallGetTally, UpdateUDFFields, RunToken or
+  //    GetProgramOptionValue (calling one raises std::logic_error);
+  //  - the run log: edition 7's footer link is fixed (kEdition7WebPage);
+  //  - the profiles: edition 7's readers skip the control addresses and the
+  //    message-centre settings;
+  //  - the progress window: edition 7's is made without glyph doubling;
+  //  - the costing's banners and trace texts (TraceTarget).
   virtual BatchEdition Edition() const { return BatchEdition::Edition9; }
+
+  // Where the costing writes its banners, trace texts and commit or rollback
+  // notes: edition 7 into the HTML run log (AddLogLine), edition 9 into the
+  // debug trace file of the costing.
+  enum class TraceTargetKind { RunLog, DebugTraceFile };
+  TraceTargetKind TraceTarget() const {
+    return Edition() == BatchEdition::Edition7 ? TraceTargetKind::RunLog : TraceTargetKind::DebugTraceFile;
+  }
 
   // ---- Components -------------------------------------------------------
   TKvADOConnection* const dbBatch;
@@ -218,7 +244,9 @@ class TdmBatch : public TComponent {
 
   // The per-program option of code and key, of the value column chosen by
   // kind, cached per data module: result becomes a two-element array, [0]
-  // the value ("N" when none) and [1] the second value.
+  // the value ("N" when none) and [1] the second value. The rows come from
+  // QWSMC when the setting SYS174 is "Y" (edition 9), else (and always in
+  // edition 7) from ADMMQ.
   virtual void GetProgramOption(const std::string& code, const std::string& key, int kind, Variant& result);
   // Reads the batch options: the last batch element and the log flag from
   // the batch parameter array, no services, the commit summary on.
@@ -230,7 +258,8 @@ class TdmBatch : public TComponent {
   // audit service.
   virtual void StartCaseAuditor();
   // result becomes a two-element array: "0" and the option's value when a
-  // row of code and key (or "****") exists, else "N" and "".
+  // row of code and key (or "****") exists, else "N" and "". Edition 9 only:
+  // raises std::logic_error in a data module of edition 7.
   virtual void GetProgramOptionValue(const std::string& code, const std::string& key, Variant& result);
 
   // ---- The run (dmBatchRun.cpp, dmBatchRecordMode.cpp, dmBatchTransactions.cpp)
@@ -274,7 +303,10 @@ class TdmBatch : public TComponent {
   // local time when the server cannot be asked.
   void ReadServerTime(std::string& stamp);
   // Record mode: walks qryMain's rows; each accepted row's work runs in the
-  // row transaction step. Closes qryMain and dbBatch at the end.
+  // row transaction step. Closes qryMain and dbBatch at the end. No SQL, or
+  // no rows, is reported with the language file's text (edition 7: the
+  // message table's B/100016 or B/100017 first, the language file's text
+  // when the table has none or cannot be read).
   void RunRecordMode();
   // The custom run: BatchStart, BatchExecute, BatchEnd, then dbBatch closed.
   void RunPlainMode();
@@ -347,12 +379,13 @@ class TdmBatch : public TComponent {
   std::string AddAuditColumns(const std::string& text) const;
   // Replaces every "$$" of the SQL of the data module's query called name,
   // or of all its queries for "All" (both ignoring case), by DatabaseName +
-  // ".dbo.". Raises std::invalid_argument, replacing nothing, when
+  // ".dbo." (edition 7: line by line, by DatabaseName + ".." with dialect 0,
+  // DatabaseName + "." otherwise, nothing for a blank name). Raises std::invalid_argument, replacing nothing, when
   // DatabaseName is not a plain name (IsPlainDatabaseName).
   void ApplyOwnerPrefix(const std::string& name);
   // The same choice of queries, line by line, with OwnerName: dialect 0
-  // OwnerName + ".dbo.", others OwnerName + "."; a blank OwnerName gives the
-  // empty prefix. Raises std::invalid_argument for an OwnerName that is not
+  // OwnerName + ".dbo." (edition 7: OwnerName + ".."), others OwnerName +
+  // "."; a blank OwnerName gives the empty prefix. Raises std::invalid_argument for an OwnerName that is not
   // blank and not a plain name.
   void ApplyOwnerPrefixByDialect(const std::string& name);
 
@@ -366,7 +399,8 @@ class TdmBatch : public TComponent {
   // "(<error>)" and answers "".
   std::string GetMessageText(const std::string& type, const std::string& code, const std::string& def);
   // The tally service's "GetTally" with name, args and [company id, database
-  // name]; empty without a tally service. Failures pass on.
+  // name]; empty without a tally service. Failures pass on. Edition 9 only:
+  // these three raise std::logic_error in a data module of edition 7.
   Variant CallGetTally(const std::string& name, const Variant& args);
   // Sends the due user-defined-field updates ("DoUpdateUDFFields" with the
   // run token); yes when none are due (UDFAnswer empty).
@@ -381,11 +415,16 @@ class TdmBatch : public TComponent {
   // Writes the page to LogDir + QueueID + LogName + ".htm"; no only when it
   // could not be written.
   bool SaveLog();
-  // The link of the page's footer, from the server profile.
+  // The link of the page's footer, from the server profile (edition 7: the
+  // fixed kEdition7WebPage).
   std::string GetWebPage() const;
 
  private:
   std::string runToken_;
+
+  // Raises std::logic_error naming member when this data module is of
+  // edition 7, which has no such member.
+  void RequireEdition9(const char* member) const;
 
   // The parameter check and binding of OpenQueryWithParams: no (reported)
   // with too few values, else the query closed and its parameters bound.

@@ -1,6 +1,7 @@
 // TdmBatch: the connection set-up and the query services (SQL with audit
 // columns, parameter binding, the owner prefix).
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,6 +106,28 @@ std::string ReadLogDir(const std::string& profileFile) {
   return dir;
 }
 
+// Replaces every "$$" of the SQL of the owner's query called name (or of all
+// its queries, see ForEachNamedQuery) by prefix, line by line: the lines stay
+// as they are, and a line without "$$" is not touched.
+void ReplaceOwnerPlaceholderByLine(const TComponent& owner, const std::string& name, const std::string& prefix) {
+  ForEachNamedQuery(owner, name, [&](TKvADOQuery& query) {
+    TSqlLines& lines = query.SQL();
+    for (int i = 0; i < lines.Count(); ++i) {
+      const std::string& line = lines[i];
+      if (line.find(kOwnerPlaceholder) != std::string::npos) {
+        lines.SetString(i, ReplaceAll(line, kOwnerPlaceholder, prefix, false));
+      }
+    }
+  });
+}
+
+// The owner prefix of edition 7: the name followed by ".." on MS SQL Server
+// (the default owner), by "." elsewhere; nothing for a blank name.
+std::string Edition7OwnerPrefix(const std::string& name, std::uint8_t dialect) {
+  if (IsBlank(name)) return {};
+  return name + (dialect == 0 ? ".." : ".");
+}
+
 }  // namespace
 
 bool IsPlainDatabaseName(const std::string& name) {
@@ -140,7 +163,7 @@ void TdmBatch::SetUpConnection() {
     if (StatusForm != nullptr) StatusForm->SetStatusText(text);
   });
   try {
-    const TTressimerIniS reader;
+    const TTressimerIniS reader(Edition());
     ServerProfileFile = reader.ProfileFileName;
     if (!reader.ErrorCode.empty()) {
       disconnect();
@@ -280,6 +303,10 @@ bool TdmBatch::OpenQueryWithParams(TKvADOQuery& query, const Variant& values) {
 
 void TdmBatch::ApplyOwnerPrefix(const std::string& name) {
   RequirePlainDatabaseName(DatabaseName, "database name");
+  if (Edition() == BatchEdition::Edition7) {
+    ReplaceOwnerPlaceholderByLine(*this, name, Edition7OwnerPrefix(DatabaseName, DBDialect));
+    return;
+  }
   const std::string prefix = DatabaseName + ".dbo.";
   ForEachNamedQuery(*this, name, [&](TKvADOQuery& query) {
     const std::string& text = query.SQL().Text();
@@ -290,19 +317,13 @@ void TdmBatch::ApplyOwnerPrefix(const std::string& name) {
 
 void TdmBatch::ApplyOwnerPrefixByDialect(const std::string& name) {
   std::string prefix;
-  if (!IsBlank(OwnerName)) {
-    RequirePlainDatabaseName(OwnerName, "owner name");
+  if (!IsBlank(OwnerName)) RequirePlainDatabaseName(OwnerName, "owner name");
+  if (Edition() == BatchEdition::Edition7) {
+    prefix = Edition7OwnerPrefix(OwnerName, DBDialect);
+  } else if (!IsBlank(OwnerName)) {
     prefix = OwnerName + (DBDialect == 0 ? ".dbo." : ".");
   }
-  ForEachNamedQuery(*this, name, [&](TKvADOQuery& query) {
-    TSqlLines& lines = query.SQL();
-    for (int i = 0; i < lines.Count(); ++i) {
-      const std::string& line = lines[i];
-      if (line.find(kOwnerPlaceholder) != std::string::npos) {
-        lines.SetString(i, ReplaceAll(line, kOwnerPlaceholder, prefix, false));
-      }
-    }
-  });
+  ReplaceOwnerPlaceholderByLine(*this, name, prefix);
 }
 
 }  // namespace mcost::inline framework

@@ -15,6 +15,10 @@ bool TdmBatch::SaveLog() {
   return RunLog.Save(LogDir, QueueID, LogName, GetWebPage());
 }
 
-std::string TdmBatch::GetWebPage() const { return mcost::GetWebPage(ServerProfileFile); }
+std::string TdmBatch::GetWebPage() const {
+  // Edition 7 has no WEBPAGE setting: its link is fixed.
+  if (Edition() == BatchEdition::Edition7) return kEdition7WebPage;
+  return mcost::GetWebPage(ServerProfileFile);
+}
 
 }  // namespace mcost::inline framework

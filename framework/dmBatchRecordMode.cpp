@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kRowError = "BeforeOneBatch or AfterOneBatch Error!!";
 
+// The message-table numbers (type "B") of record mode's two texts in
+// edition 7.
+constexpr const char* kNoSqlMessage = "100016";
+constexpr const char* kNoRowsMessage = "100017";
+
 // The key fields' values of the current row as "A=x, B=y" (for a report that
 // names the row); empty without key fields or when one cannot be read.
 std::string KeyValuesText(TKvADOQuery& query, const std::string& keyFields) {
@@ -53,8 +58,20 @@ bool TdmBatch::IsKeyFieldEmpty(TKvADOQuery& dataSet, const std::string& keyField
 }
 
 void TdmBatch::RunRecordMode() {
+  // The text of one of the two problems of record mode: the language file's
+  // (or the built-in default); in edition 7 the message table's first. A
+  // message table that cannot be read is reported by GetMessageText and the
+  // language file's text stands in, so the problem itself is still reported.
+  const auto problemText = [this](const char* messageNo, const char* langKey, const char* def) {
+    std::string text = GetBatchLangMsg(langKey, def);
+    if (Edition() == BatchEdition::Edition7) {
+      std::string table = GetMessageText("B", messageNo, text);
+      if (!TrimText(table).empty()) text = std::move(table);
+    }
+    return text;
+  };
   if (qryMain->SQL().Count() == 0) {
-    AddError(GetBatchLangMsg("sNoAssignSQL", "未指定SQL命令"));
+    AddError(problemText(kNoSqlMessage, "sNoAssignSQL", "未指定SQL命令"));
     AddLogLine(Messages);
     // The connection is closed by the end of the run.
     return;
@@ -92,7 +109,7 @@ void TdmBatch::RunRecordMode() {
     const int baseLevel = dbBatch->TransactionLevel();
 
     if (!qryMain->Active() || qryMain->RecordCount() == 0) {
-      AddError(GetBatchLangMsg("sNoValidInfo", "无符合的信息!!"));
+      AddError(problemText(kNoRowsMessage, "sNoValidInfo", "无符合的信息!!"));
       AddLogLine(Messages);
     } else {
       if (StatusForm != nullptr) StatusForm->StartProgress("B", QueueID, qryMain->RecordCount(), 0);

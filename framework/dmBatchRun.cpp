@@ -191,14 +191,20 @@ void TdmBatch::RunBatch(const Variant& params) {
 
   // 5. The run mode; 7. the end of the run, whatever happens in 5.
   try {
-    try {
-      UDFAnswer = CallGetTally("GetUDFTimes", Variant::ArrayOf({Variant(UpperAscii(BatchID))})).AsString();
-    } catch (const std::exception& e) {
-      UDFErrorText = kUDFQueryError;
-      AddLogLine(std::string("GetUDFTimes: ") + e.what());
+    // Edition 7 has no user-defined-field exchange.
+    const bool exchangeUDF = Edition() != BatchEdition::Edition7;
+    if (exchangeUDF) {
+      try {
+        UDFAnswer = CallGetTally("GetUDFTimes", Variant::ArrayOf({Variant(UpperAscii(BatchID))})).AsString();
+      } catch (const std::exception& e) {
+        UDFErrorText = kUDFQueryError;
+        AddLogLine(std::string("GetUDFTimes: ") + e.what());
+      }
     }
 
-    StatusForm = std::make_unique<TfrmStatus>(this);
+    // The window is made in the data module's edition (edition 7 doubles no
+    // glyphs).
+    StatusForm = std::make_unique<TfrmStatus>(this, Edition());
 
     if (RecordMode) {
       RunRecordMode();
@@ -206,7 +212,7 @@ void TdmBatch::RunBatch(const Variant& params) {
       RunPlainMode();
     }
 
-    if (!UDFAnswer.empty()) {
+    if (exchangeUDF && !UDFAnswer.empty()) {
       try {
         UDFErrorText = UpdateUDFFields() ? std::string() : std::string(kUDFUpdateError);
       } catch (const std::exception& e) {

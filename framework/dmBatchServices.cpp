@@ -156,18 +156,29 @@ void TdmBatch::StartCaseAuditor() {
   }
 }
 
+void TdmBatch::RequireEdition9(const char* member) const {
+  if (Edition() == BatchEdition::Edition7) {
+    throw std::logic_error(std::string("TdmBatch::") + member +
+                           " does not exist in a batch data module of edition 7 (" +
+                           (BatchID.empty() ? std::string("no batch id yet") : "batch " + BatchID) + ")");
+  }
+}
+
 Variant TdmBatch::CallGetTally(const std::string& name, const Variant& args) {
+  RequireEdition9("CallGetTally");
   if (TallyService.IsEmpty()) return Variant();
   return InvokeMethod(TallyService, "GetTally",
                       {Variant(name), args, Variant::ArrayOf({Variant(CompanyID), Variant(DatabaseName)})});
 }
 
 bool TdmBatch::UpdateUDFFields() {
+  RequireEdition9("UpdateUDFFields");
   if (UDFAnswer.empty()) return true;
   return CallGetTally("DoUpdateUDFFields", Variant::ArrayOf({Variant(RunToken())})).AsBoolean();
 }
 
 const std::string& TdmBatch::RunToken() {
+  RequireEdition9("RunToken");
   if (runToken_.empty()) {
     try {
       runToken_ = NewGuidText();
@@ -180,6 +191,7 @@ const std::string& TdmBatch::RunToken() {
 }
 
 void TdmBatch::GetProgramOptionValue(const std::string& code, const std::string& key, Variant& result) {
+  RequireEdition9("GetProgramOptionValue");
   result = Variant::Array(0, 1);
   RequirePlainDatabaseName(DatabaseName, "database name");
   // A row of the key itself comes before the "****" row that serves any key.
@@ -205,7 +217,8 @@ void TdmBatch::GetProgramOptionValue(const std::string& code, const std::string&
 }
 
 void TdmBatch::GetProgramOption(const std::string& code, const std::string& key, int kind, Variant& result) {
-  const bool qws = GetSysSetting("SYS174") == "Y";
+  // Edition 7 has only the ADMMQ rows.
+  const bool qws = Edition() != BatchEdition::Edition7 && GetSysSetting("SYS174") == "Y";
   const char* valueColumn = nullptr;
   if (qws) {
     switch (kind) {

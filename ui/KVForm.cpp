@@ -36,8 +36,8 @@ TCodeConverter* MakeConverter(TComponent* owner) {
 
 }  // namespace
 
-TKVForm::TKVForm(TComponent* owner)
-    : TForm(owner), KvConverter(MakeConverter(this)), LangController(new TKvLangController(this)) {
+TKVForm::TKVForm(TComponent* owner, BatchEdition edition)
+    : TForm(owner), KvConverter(MakeConverter(this)), LangController(new TKvLangController(this)), edition_(edition) {
   KvConverter->SetName("KvConverter");
   LangController->SetName("LangController");
   Font = TFont{"宋体", -13, clWindowText, DEFAULT_CHARSET};
@@ -53,6 +53,7 @@ void TKVForm::FormCreate(TComponent* /*sender*/) {
   textsConverted_ = false;
   translateOnShow_ = true;
   const bool englishUi = UICodePage() == "437";
+  const bool doubleGlyphs = edition_ != BatchEdition::Edition7;
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* component = Components(i);
     if (HasProperty(component, "ImeName")) SetStrPropByName(component, "ImeName", "");
@@ -60,8 +61,7 @@ void TKVForm::FormCreate(TComponent* /*sender*/) {
       SetPropertyByPath(PublishedOf(component), "Font.Charset", Variant(GB2312_CHARSET));
       SetPropertyByPath(PublishedOf(component), "Font.Name", Variant("Tahoma"));
     }
-#ifndef MCOST_EDITION7
-    if (auto* control = dynamic_cast<TControl*>(component)) {
+    if (auto* control = doubleGlyphs ? dynamic_cast<TControl*>(component) : nullptr) {
       std::vector<TGlyphButton*> buttons;
       control->CollectImageButtons(buttons);
       for (TGlyphButton* button : buttons) {
@@ -70,7 +70,6 @@ void TKVForm::FormCreate(TComponent* /*sender*/) {
         button->NumGlyphs = 2;
       }
     }
-#endif
   }
 }
 

@@ -9,7 +9,8 @@
 //    code page "437") gives every owned component that has a font the face
 //    "Tahoma" with character set 134 (the form's own font is left alone), and
 //    (edition 9) doubles the glyph of every image button with one image into
-//    a normal and a disabled image.
+//    a normal and a disabled image. The edition is the form's FormEdition,
+//    given by whoever makes the window (the batch: its data module's).
 //  - Showing (FormShow, the OnShow handler): translates the form from the
 //    language files of its class and its ancestors below TForm, the topmost
 //    ancestor first ("TKVForm.Lng", then "TfrmStatus.Lng"), each file when it
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BatchEdition.h"
 #include "ui/CodeConverter.h"
 #include "ui/Form.h"
 #include "ui/LanguageController.h"
@@ -44,7 +46,9 @@ class TKVForm : public TForm {
   // Makes KvConverter and LangController, then sets the stored settings of
   // the base form (font "宋体" -13, key preview, screen-centre position,
   // hints, not scaled, OnCreate = FormCreate, OnShow = FormShow).
-  explicit TKVForm(TComponent* owner);
+  // edition: the edition of the batch the window belongs to (FormEdition);
+  // it must be known before the creation event runs.
+  explicit TKVForm(TComponent* owner, BatchEdition edition = BatchEdition::Edition9);
 
   void FormCreate(TComponent* sender);
   // Translate(true) when the translate-on-show flag is set.
@@ -75,6 +79,9 @@ class TKVForm : public TForm {
   std::uint8_t ConvertKind() const { return KvConverter->ConvertKind(); }
   // The profile the language controller reads its folder from.
   TDesignType LangDesignType() const { return LangController->DesignType; }
+
+  // The edition the window was made for: edition 7 doubles no glyphs.
+  BatchEdition FormEdition() const { return edition_; }
 
   bool TextsConverted() const { return textsConverted_; }
   bool TranslateOnShow() const { return translateOnShow_; }
@@ -117,6 +124,7 @@ class TKVForm : public TForm {
  private:
   void ApplySections(TComponent* target, bool withAncestors, bool exceptBase);
 
+  BatchEdition edition_;
   bool textsConverted_ = false;
   bool translateOnShow_ = false;
 };

@@ -46,8 +46,8 @@ TFont SongTi13(TColor color = clWindowText) { return TFont{"宋体", -13, color,
 
 }  // namespace
 
-TfrmStatus::TfrmStatus(TComponent* owner)
-    : TKVForm(owner),
+TfrmStatus::TfrmStatus(TComponent* owner, BatchEdition edition)
+    : TKVForm(owner, edition),
       bevel1_(new TBevel(this)),
       statusBar_(new TGauge(this)),
       label1_(new TLabel(this)),

@@ -29,7 +29,8 @@ inline constexpr const char* kStatusFormLangFile = "TfrmStatus";
 
 class TfrmStatus : public TKVForm {
  public:
-  explicit TfrmStatus(TComponent* owner);
+  // edition: the edition of the batch that makes the window (TKVForm).
+  explicit TfrmStatus(TComponent* owner, BatchEdition edition = BatchEdition::Edition9);
   ~TfrmStatus() override;
 
   // The first start converts the window's own texts (GB/Big5, once) and shows

@@ -107,6 +107,12 @@ class TTestBatch : public TdmBatch {
   }
 };
 
+// The test batch as a data module of edition 7, beside the edition 9 one.
+class TEdition7TestBatch : public TTestBatch {
+ public:
+  BatchEdition Edition() const override { return BatchEdition::Edition7; }
+};
+
 // The event lines of a started log (the page lines after its header).
 inline std::vector<std::string> LogEvents(const TdmBatch& dm) {
   const std::vector<std::string>& lines = dm.RunLog.Lines();

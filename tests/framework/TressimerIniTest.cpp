@@ -400,12 +400,10 @@ TEST_F(TressimerIniTest, ClientKeysAndTheirDefaults) {
   EXPECT_EQ(defaults.LangType, "ENG");
   EXPECT_EQ(defaults.ProductVersion, "");
   EXPECT_EQ(defaults.CreateGifBeforeSendQW, "Y");
-#ifndef MCOST_EDITION7
   EXPECT_EQ(defaults.AutoCheckNewMsg, "1");
   EXPECT_EQ(defaults.CheckInterval, "1");
   EXPECT_EQ(defaults.PopupMsg, "1");
   EXPECT_EQ(defaults.LoginCheck, "0");
-#endif
 
   WriteClient(
       "[client components]\nlangtype=CHT\n[ProductVersion]\nVersion=9.1\n[UserDefine]\nCreateGifBeforeSendQW=N\n"
@@ -414,12 +412,10 @@ TEST_F(TressimerIniTest, ClientKeysAndTheirDefaults) {
   EXPECT_EQ(client.LangType, "CHT");
   EXPECT_EQ(client.ProductVersion, "9.1");
   EXPECT_EQ(client.CreateGifBeforeSendQW, "N");
-#ifndef MCOST_EDITION7
   EXPECT_EQ(client.AutoCheckNewMsg, "0");
   EXPECT_EQ(client.CheckInterval, "15");
   EXPECT_EQ(client.PopupMsg, "0");
   EXPECT_EQ(client.LoginCheck, "1");
-#endif
 }
 
 // One settings cell: where it comes from, its default, and a value written in
@@ -495,10 +491,8 @@ TEST_F(TressimerIniTest, SettingsArrayWithoutKeysHoldsTheDefaults) {
   EXPECT_EQ(server.ErrorCode, "");
   ExpectOnlyTheseCells(server.Settings, SettingCells(), false);
   EXPECT_EQ(server.DBDialect, 0);
-#ifndef MCOST_EDITION7
   EXPECT_EQ(server.SystemControlAddress, "");
   EXPECT_EQ(server.OtherSystemControlAddress, "");
-#endif
 }
 
 TEST_F(TressimerIniTest, SettingsArrayReadsEveryKey) {
@@ -550,7 +544,6 @@ TEST_F(TressimerIniTest, BadScrambledPasswordIsReportedWithoutItsValue) {
   EXPECT_EQ(log.find(stored.substr(0, 6)), std::string::npos);
 }
 
-#ifndef MCOST_EDITION7
 TEST_F(TressimerIniTest, ControlAddressesFallBackToTheMainServer) {
   struct Case {
     const char* lines;
@@ -571,6 +564,47 @@ TEST_F(TressimerIniTest, ControlAddressesFallBackToTheMainServer) {
     EXPECT_EQ(server.OtherSystemControlAddress, c.other);
   }
 }
-#endif
 
 }  // namespace
+
+// Edition 7 reads the same profiles less the message-centre settings of the
+// client and the control addresses of the server; both editions' readers
+// read the same files side by side.
+TEST_F(TressimerIniTest, Edition7ReadersSkipTheMessageCentreAndTheControlAddresses) {
+  WriteClient(
+      "[Client Components]\nLangType=CHT\n[TaskMessageCenter Setting]\nAutoCheckNewMsg=0\nCheckInterval=15\n"
+      "PopupMsg=0\nLoginCheck=1\n[WorkDLLPath]\nPkg=cpkg\n");
+  WriteServer(
+      "[DBE Setting]\nMainServerName=srv-main\nMainDBType=ORACLE\nSystemControlAddress=ctl1\n"
+      "OtherSystemControlAddress=ctl2\n[WorkDLLPath]\nPkg=spkg\n");
+  const TTressimerIniC client9;
+  const TTressimerIniC client7(BatchEdition::Edition7);
+  EXPECT_EQ(client9.CheckInterval, "15");
+  EXPECT_EQ(client9.LoginCheck, "1");
+  for (const std::string* field :
+       {&client7.AutoCheckNewMsg, &client7.CheckInterval, &client7.PopupMsg, &client7.LoginCheck}) {
+    EXPECT_EQ(*field, "");  // not even the defaults
+  }
+  const TTressimerIniS server9;
+  const TTressimerIniS server7(BatchEdition::Edition7);
+  EXPECT_EQ(server9.SystemControlAddress, "ctl1");
+  EXPECT_EQ(server9.OtherSystemControlAddress, "ctl2");
+  EXPECT_EQ(server7.SystemControlAddress, "");
+  EXPECT_EQ(server7.OtherSystemControlAddress, "");
+
+  // Everything else is read alike.
+  EXPECT_EQ(client7.ErrorCode, client9.ErrorCode);
+  EXPECT_EQ(client7.LangType, "CHT");
+  EXPECT_EQ(client7.WorkDLLPaths, client9.WorkDLLPaths);
+  EXPECT_EQ(client7.ServerList.At(0, 0), client9.ServerList.At(0, 0));
+  EXPECT_EQ(server7.ErrorCode, "");
+  EXPECT_EQ(server7.DBDialect, 1);
+  EXPECT_EQ(server7.Settings.At(0, 5), Variant("srv-main"));
+  EXPECT_EQ(server7.WorkDLLPaths, server9.WorkDLLPaths);
+  EXPECT_EQ(server7.UICodePage, server9.UICodePage);
+
+  // Without the keys edition 9 takes its defaults; edition 7 still nothing.
+  WriteServer("[DBE Setting]\nMainServerName=srv-main\n");
+  EXPECT_EQ(TTressimerIniS().SystemControlAddress, "srv-main");
+  EXPECT_EQ(TTressimerIniS(BatchEdition::Edition7).SystemControlAddress, "");
+}
