@@ -4,6 +4,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/Grids.h"
 #include "ui/PropertyAccess.h"
+#include "ui/SelectPanel.h"
 #include "ui/StdControls.h"
 
 namespace mcost::inline ui {
@@ -138,6 +139,18 @@ void TCodeConverter::ConvertPropertySteps(TPersistent* component) const {
   }
 }
 
+void TCodeConverter::ConvertListView(TListView& view) const {
+  const int columns = view.Columns.Count();
+  for (int c = 0; c < columns; ++c) view.Columns.Item(c).Caption = ConvertText(kind_, view.Columns.Item(c).Caption);
+  for (int i = 0; i < view.Items.Count(); ++i) {
+    TListItem& item = view.Items.Item(i);
+    item.Caption = ConvertText(kind_, item.Caption);
+    for (int s = 0; s + 1 < columns && s < item.SubItems.Count(); ++s) {
+      item.SubItems.Set(s, ConvertText(kind_, item.SubItems[s]));
+    }
+  }
+}
+
 void TCodeConverter::ConvertComponent(TPersistent* component, bool includeTreesAndGrids) const {
   ConvertPropertySteps(component);
   const bool gbToBig5 = kind_ == kGbToBig5;
@@ -149,16 +162,20 @@ void TCodeConverter::ConvertComponent(TPersistent* component, bool includeTreesA
   } else if (auto* menu = dynamic_cast<TMenu*>(component)) {
     menu->OwnerDraw = true;
   } else if (auto* view = dynamic_cast<TListView*>(component)) {
+    if (gbToBig5) ConvertListView(*view);
+  } else if (auto* panel = dynamic_cast<TSelectPanel*>(component)) {
     if (!gbToBig5) return;
-    const int columns = view->Columns.Count();
-    for (int c = 0; c < columns; ++c) view->Columns.Item(c).Caption = ConvertText(kind_, view->Columns.Item(c).Caption);
-    for (int i = 0; i < view->Items.Count(); ++i) {
-      TListItem& item = view->Items.Item(i);
-      item.Caption = ConvertText(kind_, item.Caption);
-      for (int s = 0; s + 1 < columns && s < item.SubItems.Count(); ++s) {
-        item.SubItems.Set(s, ConvertText(kind_, item.SubItems[s]));
-      }
-    }
+    TStrings& hints = panel->ChildHints();
+    for (int i = 0; i < hints.Count(); ++i) hints.Set(i, ConvertText(kind_, hints[i]));
+    const auto convertWords = [this](const TStrings& words) {
+      TStrings converted;
+      for (const std::string& line : words.Lines()) converted.Add(ConvertText(kind_, line));
+      return converted;
+    };
+    panel->SetBeginWords(convertWords(panel->BeginWords()));
+    panel->SetFinalWords(convertWords(panel->FinalWords()));
+    panel->SetHintWord(ConvertText(kind_, panel->HintWord()));
+    ConvertListView(*panel->ListView());
   } else if (auto* combo = dynamic_cast<TCustomComboBox*>(component)) {
     if (!gbToBig5) return;
     if (combo->Style != TComboBoxStyle::csSimple) combo->Style = TComboBoxStyle::csOwnerDrawFixed;

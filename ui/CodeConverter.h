@@ -30,6 +30,7 @@
 namespace mcost::inline ui {
 
 class TForm;
+class TListView;
 
 class TCodeConverter : public TComponent, public TPersistent {
  public:
@@ -62,7 +63,8 @@ class TCodeConverter : public TComponent, public TPersistent {
   static void FixFont(std::uint8_t kind, TFont* font);
   // Converts the form's caption and hints and every owned component (fonts,
   // captions, hints, item lists, lines, styles, panels, then by class: tab
-  // sets, menus, list views, combo boxes, navigators, and with
+  // sets, menus, list views, selection panels (hints, word lists, hint word,
+  // list view), combo boxes, navigators, and with
   // includeTreesAndGrids tree views and string grids). Nothing without a
   // library.
   void ConvertForm(TComponent* form, bool includeTreesAndGrids) const;
@@ -79,6 +81,8 @@ class TCodeConverter : public TComponent, public TPersistent {
   void ReadProfile();
   void ConvertComponent(TPersistent* component, bool includeTreesAndGrids) const;
   void ConvertPropertySteps(TPersistent* component) const;
+  // Column captions, item captions and the sub-items of further columns.
+  void ConvertListView(TListView& view) const;
 
   TTranslator* translator_ = nullptr;  // owned
   std::string sysCodePage_ = "936";

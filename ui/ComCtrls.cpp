@@ -1,5 +1,6 @@
 #include "ui/ComCtrls.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mcost::inline ui {
@@ -43,8 +44,19 @@ TListItem& TListItems::Item(int index) const {
 
 TListItem& TListItems::Add() { return *items_.emplace_back(std::make_unique<TListItem>()); }
 
+void TListItems::Delete(int index) {
+  CheckIndex(index, Count(), "list item");
+  items_.erase(items_.begin() + index);
+}
+
+void TListItems::Sort(const std::function<bool(const TListItem&, const TListItem&)>& less) {
+  std::stable_sort(
+      items_.begin(), items_.end(),
+      [&less](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) { return less(*a, *b); });
+}
+
 const TPropertyTable& TListView::ClassProperties() {
-  static const TPropertyTable table(&TControl::ClassProperties(),
+  static const TPropertyTable table(&TWinControl::ClassProperties(),
                                     {ObjProp<TListView>("Columns", "TListColumns", &TListView::Columns),
                                      ObjProp<TListView>("Items", "TListItems", &TListView::Items),
                                      ObjProp<TListView>("Font", "TFont", &TListView::Font)});

@@ -9,6 +9,7 @@
 //    children).
 // Item and node access raises std::out_of_range naming the index and the
 // count.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ui/Collection.h"
 #include "ui/Control.h"
 #include "ui/Strings.h"
+#include "ui/WinControl.h"
 
 namespace mcost::inline ui {
 
@@ -43,15 +45,20 @@ class TListItems : public TPersistent {
   int Count() const { return static_cast<int>(items_.size()); }
   TListItem& Item(int index) const;
   TListItem& Add();
+  // Raises std::out_of_range outside 0..Count()-1.
+  void Delete(int index);
+  void Clear() { items_.clear(); }
+  // A stable sort by less (items that compare equal keep their order).
+  void Sort(const std::function<bool(const TListItem&, const TListItem&)>& less);
 
  private:
   std::vector<std::unique_ptr<TListItem>> items_;
 };
 
-// Columns, Items, Font.
-class TListView : public TControl {
+// Columns, Items, Font; it takes the focus.
+class TListView : public TWinControl {
  public:
-  explicit TListView(TComponent* owner) : TControl(owner) {}
+  explicit TListView(TComponent* owner) : TWinControl(owner) { TabStop = true; }
   MCOST_PUBLISHED_PROPERTIES;
   TFont* PublishedFont() override { return &Font; }
 

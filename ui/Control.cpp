@@ -1,6 +1,18 @@
 #include "ui/Control.h"
 
+#include <algorithm>
+
+#include "ui/WinControl.h"
+
 namespace mcost::inline ui {
+
+namespace {
+
+void Erase(std::vector<TControl*>& list, TControl* control) {
+  list.erase(std::remove(list.begin(), list.end(), control), list.end());
+}
+
+}  // namespace
 
 const TPropertyTable& TControl::ClassProperties() {
   static const TPropertyTable table(
@@ -8,8 +20,54 @@ const TPropertyTable& TControl::ClassProperties() {
       {IntProp<TControl>("Left", "Integer", &TControl::Left), IntProp<TControl>("Top", "Integer", &TControl::Top),
        IntProp<TControl>("Width", "Integer", &TControl::Width),
        IntProp<TControl>("Height", "Integer", &TControl::Height), BoolProp<TControl>("Visible", &TControl::Visible),
-       StrProp<TControl>("Hint", &TControl::Hint), BoolProp<TControl>("ShowHint", &TControl::ShowHint)});
+       BoolProp<TControl>("Enabled", &TControl::Enabled), StrProp<TControl>("Hint", &TControl::Hint),
+       BoolProp<TControl>("ShowHint", &TControl::ShowHint)});
   return table;
+}
+
+TControl::~TControl() {
+  // Observers may ask to forget other links while they are told: work on a copy.
+  const std::vector<TControl*> observers = observers_;
+  observers_.clear();
+  for (TControl* observer : observers) {
+    Erase(observer->observed_, this);
+    observer->Notification(this);
+  }
+  for (TControl* observed : observed_) Erase(observed->observers_, this);
+  observed_.clear();
+  SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_ != nullptr) Erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == Enabled) return;
+  Enabled = enabled;
+  EnabledChanged();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == Visible) return;
+  Visible = visible;
+  VisibleChanged();
+}
+
+void TControl::FreeNotification(TControl* observer) {
+  if (observer == nullptr || observer == this) return;
+  if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) return;
+  observers_.push_back(observer);
+  observer->observed_.push_back(this);
+}
+
+void TControl::RemoveFreeNotification(TControl* observer) {
+  if (observer == nullptr) return;
+  Erase(observers_, observer);
+  Erase(observer->observed_, this);
 }
 
 }  // namespace mcost::inline ui

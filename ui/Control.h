@@ -1,8 +1,14 @@
 #pragma once
 // TControl: a headless visual control, a component owned by its form, with a
-// position, a size, a visibility and a hint. No window system stands behind
-// it. It publishes Name, Left, Top, Width, Height, Visible, Hint and
-// ShowHint; each control class adds its own properties to that table.
+// position, a size, a visibility, an enabled flag, a parent and a hint. No
+// window system stands behind it. It publishes Name, Left, Top, Width,
+// Height, Visible, Enabled, Hint and ShowHint; each control class adds its
+// own properties to that table.
+//
+// Free notification: a control that keeps a pointer to another control asks
+// to be told when that one is freed (FreeNotification); its Notification
+// then runs while the other's destructor runs, so that it forgets the
+// pointer. Both sides drop the link when either is freed.
 #include <string>
 #include <vector>
 
@@ -13,19 +19,36 @@
 namespace mcost::inline ui {
 
 class TGlyphButton;
+class TWinControl;
 
 class TControl : public TComponent, public TPersistent {
  public:
   explicit TControl(TComponent* owner) : TComponent(owner) {}
+  // Tells the observers, leaves the parent and the controls it observes.
+  ~TControl() override;
 
   MCOST_PUBLISHED_PROPERTIES;
 
-  void SetBounds(int left, int top, int width, int height) {
+  virtual void SetBounds(int left, int top, int width, int height) {
     Left = left;
     Top = top;
     Width = width;
     Height = height;
   }
+
+  // The window the control sits in (none until it is given one). A parent
+  // that is freed leaves its controls without a parent.
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+
+  // Store the flag; when it changes, EnabledChanged / VisibleChanged run.
+  virtual void SetEnabled(bool enabled);
+  void SetVisible(bool visible);
+
+  // observer->Notification(this) runs when this control is freed. Asking
+  // twice registers once; a null observer is ignored.
+  void FreeNotification(TControl* observer);
+  void RemoveFreeNotification(TControl* observer);
 
   // The control's Font property, or nullptr when its class has none (a
   // bevel): what "the control has a Font" asks.
@@ -40,8 +63,21 @@ class TControl : public TComponent, public TPersistent {
   int Width = 0;
   int Height = 0;
   bool Visible = true;
+  bool Enabled = true;
   std::string Hint;
   bool ShowHint = false;
+
+ protected:
+  // The control freed is being destroyed: forget every pointer to it.
+  virtual void Notification(TControl* freed) { (void)freed; }
+  virtual void EnabledChanged() {}
+  virtual void VisibleChanged() {}
+
+ private:
+  friend class TWinControl;
+  TWinControl* parent_ = nullptr;
+  std::vector<TControl*> observers_;  // told when this control is freed
+  std::vector<TControl*> observed_;   // the controls this one asked about
 };
 
 }  // namespace mcost::inline ui

@@ -75,7 +75,8 @@ void SetValue(TPersistent& instance, const TPropertyInfo& info, const Variant& v
       if (value.IsNumeric() || value.Type() == VarType::Boolean) {
         ordinal = value.AsInteger();
       } else {
-        const std::string_view text = TrimBlanks(value.AsString());
+        const std::string name = value.AsString();  // the text the trimmed view points into
+        const std::string_view text = TrimBlanks(name);
         for (std::size_t i = 0; i < info.enumNames.size(); ++i) {
           if (SameTextIgnoringCase(info.enumNames[i], text)) ordinal = static_cast<int>(i);
         }

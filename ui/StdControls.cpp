@@ -3,7 +3,7 @@
 namespace mcost::inline ui {
 
 const TPropertyTable& TEdit::ClassProperties() {
-  static const TPropertyTable table(&TControl::ClassProperties(),
+  static const TPropertyTable table(&TWinControl::ClassProperties(),
                                     {StrProp<TEdit>("Text", &TEdit::Text), StrProp<TEdit>("ImeName", &TEdit::ImeName),
                                      ObjProp<TEdit>("Font", "TFont", &TEdit::Font)});
   return table;

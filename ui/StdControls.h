@@ -11,13 +11,14 @@
 #include "ui/Collection.h"
 #include "ui/Control.h"
 #include "ui/Strings.h"
+#include "ui/WinControl.h"
 
 namespace mcost::inline ui {
 
-// Text, ImeName, Font.
-class TEdit : public TControl {
+// Text, ImeName, Font; it takes the focus.
+class TEdit : public TWinControl {
  public:
-  explicit TEdit(TComponent* owner) : TControl(owner) {}
+  explicit TEdit(TComponent* owner) : TWinControl(owner) { TabStop = true; }
   MCOST_PUBLISHED_PROPERTIES;
   TFont* PublishedFont() override { return &Font; }
 
