@@ -17,9 +17,9 @@ std::string LoaderMessage() {
 
 }  // namespace
 
-TSharedLibrary::TSharedLibrary(const std::string& path) : path_(path) {
+TSharedLibrary::TSharedLibrary(const std::string& path, bool forProcess) : path_(path) {
   dlerror();  // forget an earlier message
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (forProcess ? RTLD_NODELETE : 0));
   if (handle_ == nullptr) {
     std::string message = LoaderMessage();
     throw ESharedLibraryError("cannot load the shared library " + path + ": " + message, path, message);

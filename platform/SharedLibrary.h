@@ -29,7 +29,10 @@ class TSharedLibrary {
  public:
   // Loads the library at path (RTLD_NOW | RTLD_LOCAL). Raises
   // ESharedLibraryError "cannot load the shared library <path>: <message>".
-  explicit TSharedLibrary(const std::string& path);
+  // With forProcess the library stays in the process when this object goes
+  // (RTLD_NODELETE): for a library whose state (and that of the libraries it
+  // uses) must live as long as the process.
+  explicit TSharedLibrary(const std::string& path, bool forProcess = false);
   // Unloads the library unless Unload did. Whatever came from it (objects
   // of its classes, exceptions it raised, functions looked up) must be gone
   // by then: their code lives in it. A failure here cannot be reported.

@@ -9,12 +9,14 @@ namespace mcost::inline ui {
 
 namespace {
 
-// The libraries loaded so far, by path; never unloaded (the converters of
-// windows made later use them again).
+// The libraries loaded so far, by path (the converters of windows made later
+// use them again). A library stays in the process once loaded, with the
+// state of the conversion it keeps; the handles go with this library, so
+// that a host that unloads the plug-in is left no memory of them.
 TSharedLibrary& LoadedLibrary(const std::string& path) {
-  static auto* libraries = new std::map<std::string, std::unique_ptr<TSharedLibrary>>();
-  auto it = libraries->find(path);
-  if (it == libraries->end()) it = libraries->emplace(path, std::make_unique<TSharedLibrary>(path)).first;
+  static std::map<std::string, std::unique_ptr<TSharedLibrary>> libraries;
+  auto it = libraries.find(path);
+  if (it == libraries.end()) it = libraries.emplace(path, std::make_unique<TSharedLibrary>(path, true)).first;
   return *it->second;
 }
 
