@@ -24,15 +24,22 @@ using Char = std::uint32_t;
 constexpr Char kNoEscape = 0xFFFFFFFF;
 
 // The character at p (p < end) and its length in bytes; a byte that does
-// not start a valid sequence stands for itself.
+// not start a valid sequence stands for itself. An overlong sequence (a
+// character written with more bytes than it needs: C0 81 for 'A') is not
+// valid, so that no spelling but its own matches a character.
 Char Decode(const char* p, const char* end, int& length) {
   const auto b = static_cast<unsigned char>(*p);
   if (b < 0x80) {
     length = 1;
     return b;
   }
-  const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
   if (n == 1 || end - p < n) {
+    length = 1;
+    return b;
+  }
+  const auto second = static_cast<unsigned char>(p[1]);
+  if ((b == 0xE0 && second < 0xA0) || (b == 0xF0 && second < 0x90)) {
     length = 1;
     return b;
   }

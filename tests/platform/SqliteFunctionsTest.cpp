@@ -380,6 +380,23 @@ TEST(SqliteFunctionsTest, LikeIsTheServersLike) {
       });
 }
 
+// A character has one spelling: the overlong forms of 'A' (C0 81, E0 81 81,
+// F0 80 81 81) are bytes that stand for themselves, not the letter.
+TEST(SqliteFunctionsTest, LikeTakesNoOverlongSpellingForACharacter) {
+  TranslatedDb db;
+  const std::string overlong[] = {"\xc0\x81", "\xe0\x81\x81", "\xf0\x80\x81\x81"};
+  for (const std::string& bytes : overlong) {
+    SCOPED_TRACE(bytes.size());
+    // As many one-byte characters as the spelling has bytes, not one letter.
+    const std::string each(bytes.size(), '_');
+    EXPECT_EQ(db.RunSqlite("SELECT like('A', '" + bytes + "'), like('_', '" + bytes + "'), like('" + each + "', '" +
+                           bytes + "')"),
+              "0|0|1");
+  }
+  // A valid two-byte character is one character.
+  EXPECT_EQ(db.RunSqlite("SELECT like('_', '\xc3\xa9'), like('__', '\xc3\xa9')"), "1|0");
+}
+
 // The PRAGMA registers SQLite's own like; registering the functions after
 // it puts the server's back.
 TEST(SqliteFunctionsTest, LikeStaysTheServersAfterCaseSensitiveLike) {
