@@ -2,7 +2,7 @@
 // the edition 9 plug-in in a child process, and prints the wall time, the
 // child's peak memory and the run's result texts (the host prints those).
 //   mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]
-//                   [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3] [--element]
+//                   [--host PATH] [--plugin PATH] [--edition 7|9] [--no-log] [--method 1|2|3] [--element]
 // The database is costed in place.
 #include <unistd.h>
 
@@ -24,7 +24,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mcost-costmonth FILE [--work DIR] [--company ID] [--month YYYYMM]\n"
-    "                       [--host PATH] [--plugin PATH] [--no-log] [--method 1|2|3] [--element]\n"
+    "                       [--host PATH] [--plugin PATH] [--edition 7|9] [--no-log] [--method 1|2|3]\n"
+    "                       [--element]\n"
     "  FILE       the company database to cost (costed in place)\n"
     "  --work     the work folder for the registry file, profiles and logs\n"
     "             (default FILE.work)\n"
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "  --month    the month to cost (default 202612)\n"
     "  --host     the host program (default mcosthost beside this program)\n"
     "  --plugin   the plug-in (default ../edition9/Mcost7S.so from this program)\n"
+    "  --edition  7 runs the edition 7 plug-in ../edition7/Mcost7S.so (default 9)\n"
     "  --no-log   run without the run log\n"
     "  --method   the costing method SYS014 set in the database before the run:\n"
     "             1 standard cost, 2 by the items' costing kind, 3 line by line\n"
@@ -46,6 +48,7 @@ struct Options {
   std::string month = "202612";
   std::string host;
   std::string plugin;
+  std::string edition = "9";  // the plug-in folder edition<N> when --plugin is not given
   bool log = true;
   std::string method;    // empty: the database's own SYS014
   bool element = false;  // SYS162 set to "Y" (the element-detail path of method 2)
@@ -76,6 +79,11 @@ Options ParseOptions(int argc, char** argv) {
       options.host = value();
     } else if (arg == "--plugin") {
       options.plugin = value();
+    } else if (arg == "--edition") {
+      options.edition = value();
+      if (options.edition != "7" && options.edition != "9") {
+        throw std::invalid_argument("--edition takes 7 or 9, not '" + options.edition + "'");
+      }
     } else if (arg == "--method") {
       options.method = value();
       if (options.method != "1" && options.method != "2" && options.method != "3") {
@@ -95,7 +103,8 @@ Options ParseOptions(int argc, char** argv) {
   if (options.work.empty()) options.work = options.database + ".work";
   const std::filesystem::path folder = ProgramFolder();
   if (options.host.empty()) options.host = (folder / "mcosthost").string();
-  if (options.plugin.empty()) options.plugin = (folder / ".." / "edition9" / "Mcost7S.so").lexically_normal().string();
+  if (options.plugin.empty())
+    options.plugin = (folder / ".." / ("edition" + options.edition) / "Mcost7S.so").lexically_normal().string();
   return options;
 }
 

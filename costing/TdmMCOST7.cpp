@@ -365,6 +365,11 @@ void TdmMCOST7::LogQuietly(const std::string& text) noexcept {
 
 void TdmMCOST7::WriteTrace(const std::string& text) {
   if (!RunLog.Enabled()) return;
+  // The edition 7 costing has no trace file: its trace texts are run log lines.
+  if (TraceTarget() == TraceTargetKind::RunLog) {
+    AddLogLine(text);
+    return;
+  }
   if (!trace_ || traceName_ != "MCOST7" + RunStamp) {
     if (trace_ && !trace_->Flush()) ReportTraceFailure();
     traceName_ = "MCOST7" + RunStamp;

@@ -196,7 +196,8 @@ class TdmMCOST7 : public TdmBatch {
 
   // Appends one line to the costing's debug trace while the log is on: the
   // alert log "MCOST7" + RunStamp, period kind "D". A failing write is
-  // reported through AddError and never stops the costing.
+  // reported through AddError and never stops the costing. A data module of
+  // edition 7 (TraceTarget RunLog) writes the line into the run log instead.
   void WriteTrace(const std::string& text);
   // Sets the query's SQL (SetQuerySQL) and sizes its value array to the
   // statement's parameter count.
@@ -363,7 +364,8 @@ class TdmMCOST7 : public TdmBatch {
   // Writes the current period's INVLB row of the current qryMain item from
   // four element unit costs (indexes 0..3): updated when the row exists,
   // inserted when the item has ledger lines in the month, else nothing.
-  void WriteItemMonthCost(const Variant& costs);
+  // The edition 7 module writes its own form of the row.
+  virtual void WriteItemMonthCost(const Variant& costs);
   // The weighted average's statements, created on first use and kept as
   // long as the data module (set again only when the run kind changes).
   TWeightedAverage& WeightedAverage();

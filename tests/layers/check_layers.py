@@ -3,12 +3,12 @@
 
 The layers, lowest first:
 
-  platform < common < ui < framework < costing < host
+  platform < common < ui < framework < costing < costing7 < host
 
 A file belongs to the layer of the top folder it lies in (a plug-in folder
 such as costing/plugin or framework/plugin counts as its folder). A file may
 include headers of its own layer and of the layers below it; the host none
-of the costing (it comes to the host in a plug-in). Beside the order stand:
+of the costing engines (they come to the host in a plug-in). Beside the order stand:
 
   schema/  the company database's embedded text and the companydb command,
            on platform;
@@ -38,13 +38,13 @@ import os
 import re
 import sys
 
-ORDER = ["platform", "common", "ui", "framework", "costing", "host"]
+ORDER = ["platform", "common", "ui", "framework", "costing", "costing7", "host"]
 
 # The folders each layer folder may include, its own among them.
 ALLOWED = {name: set(ORDER[: i + 1]) for i, name in enumerate(ORDER)}
 # The host drives a plug-in through the framework's controller: the costing
 # comes to it in the plug-in, never through its headers.
-ALLOWED["host"] = set(ORDER) - {"costing"}
+ALLOWED["host"] = set(ORDER) - {"costing", "costing7"}
 ALLOWED["schema"] = {"schema", "platform"}
 ALLOWED["bench"] = {"bench", "schema", "platform"}
 ALLOWED["tests"] = set(ORDER) | {"schema", "bench", "tests"}
@@ -61,6 +61,7 @@ LINKS = {
     "ui": {"common"},
     "framework": {"ui"},
     "costing": {"framework"},
+    "costing7": {"costing"},
     "hostlib": {"framework"},
     "schema": {"platform"},
     "benchlib": {"schema", "platform"},

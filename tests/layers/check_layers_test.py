@@ -10,13 +10,14 @@ import tempfile
 import unittest
 
 CHECK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "check_layers.py")
-FOLDERS = ["platform", "common", "ui", "framework", "costing", "host", "schema", "bench", "tests"]
+FOLDERS = ["platform", "common", "ui", "framework", "costing", "costing7", "host", "schema", "bench", "tests"]
 
 GOOD_LINKS = """platform: SQLite::SQLite3 LibXml2::LibXml2 dl
 common: platform
 ui: common
 framework: ui
 costing: framework
+costing7: costing
 hostlib: framework
 schema: platform
 benchlib: schema platform
@@ -93,6 +94,9 @@ class LayerCheckTest(unittest.TestCase):
             ("costing/plugin/A.cpp", "costing/CostingUnit.h", True),
             ("host/A.cpp", "framework/FrameworkUnit.h", True),
             ("host/A.cpp", "costing/CostingUnit.h", False),
+            ("host/A.cpp", "costing7/Costing7Unit.h", False),
+            ("costing7/A.cpp", "costing/CostingUnit.h", True),
+            ("costing/A.cpp", "costing7/Costing7Unit.h", False),
             ("schema/A.cpp", "platform/PlatformUnit.h", True),
             ("bench/A.cpp", "schema/SchemaUnit.h", True),
             ("tests/A.cpp", "host/HostUnit.h", True),
