@@ -30,24 +30,6 @@ constexpr const char* kDecimalsSQL = "SELECT MF005, MF006 FROM $$CMSMF WHERE MF0
 // The latest ledger month: this MS SQL Server form serves every dialect.
 constexpr const char* kLatestLedgerSQL = "SELECT TOP 1 LA004 MAXLA004 FROM $$INVLA INVLA ORDER BY LA004 DESC";
 
-TKvADOQuery* NewCostingQuery(TdmBatch& dm, const char* name) {
-  auto* query = new TKvADOQuery(&dm);
-  query->SetName(name);
-  query->SetConnection(dm.dbBatch);
-  query->SetEnableBCD(false);
-  query->SetCachedUpdates(false);
-  return query;
-}
-
-// The text as an integer; 0 when it is no whole number.
-int IntegerOrZero(std::string_view text) {
-  text = TrimText(text);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return 0;
-  return value;
-}
-
 bool IsYearMonth(const std::string& text) {
   if (text.size() != 6) return false;
   for (char c : text) {
@@ -59,29 +41,46 @@ bool IsYearMonth(const std::string& text) {
 
 }  // namespace
 
+TKvADOQuery* TdmMCOST7::NewOwnedQuery(TdmBatch& dm, const char* name) {
+  auto* query = new TKvADOQuery(&dm);  // owned by the data module
+  query->SetName(name);
+  query->SetConnection(dm.dbBatch);
+  query->SetEnableBCD(false);
+  query->SetCachedUpdates(false);
+  return query;
+}
+
+int TdmMCOST7::IntegerOrZero(std::string_view text) {
+  text = TrimText(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return value;
+}
+
 TdmBatch* NewMCOST7(TComponent* owner) { return new TdmMCOST7(owner); }
 
 TdmMCOST7::TdmMCOST7(TComponent* owner)
     : TdmBatch(owner),
-      qryBatch1(NewCostingQuery(*this, "qryBatch1")),
-      qryBatch2(NewCostingQuery(*this, "qryBatch2")),
-      qryBatch3(NewCostingQuery(*this, "qryBatch3")),
-      qryBatch4(NewCostingQuery(*this, "qryBatch4")),
-      qryBatch5(NewCostingQuery(*this, "qryBatch5")),
-      qryTempTable(NewCostingQuery(*this, "qryTempTable")),
-      qryINSERTINVML(NewCostingQuery(*this, "qryINSERTINVML")),
-      qryINSINVML(NewCostingQuery(*this, "qryINSINVML")),
-      qrySELINVML(NewCostingQuery(*this, "qrySELINVML")),
-      qryOnBatchEnter5(NewCostingQuery(*this, "qryOnBatchEnter5")),
-      LogEvent(NewCostingQuery(*this, "LogEvent")),
-      qryCRTTable(NewCostingQuery(*this, "qryCRTTable")),
-      qryCRTIndex(NewCostingQuery(*this, "qryCRTIndex")),
-      qryCRTTable2(NewCostingQuery(*this, "qryCRTTable2")),
-      qryINVTB(NewCostingQuery(*this, "qryINVTB")),
-      qryINVTM(NewCostingQuery(*this, "qryINVTM")),
-      qrySJ(NewCostingQuery(*this, "qrySJ")),
-      QryINVMB(NewCostingQuery(*this, "QryINVMB")),
-      QryINVLB2(NewCostingQuery(*this, "QryINVLB2")) {}
+      qryBatch1(NewOwnedQuery(*this, "qryBatch1")),
+      qryBatch2(NewOwnedQuery(*this, "qryBatch2")),
+      qryBatch3(NewOwnedQuery(*this, "qryBatch3")),
+      qryBatch4(NewOwnedQuery(*this, "qryBatch4")),
+      qryBatch5(NewOwnedQuery(*this, "qryBatch5")),
+      qryTempTable(NewOwnedQuery(*this, "qryTempTable")),
+      qryINSERTINVML(NewOwnedQuery(*this, "qryINSERTINVML")),
+      qryINSINVML(NewOwnedQuery(*this, "qryINSINVML")),
+      qrySELINVML(NewOwnedQuery(*this, "qrySELINVML")),
+      qryOnBatchEnter5(NewOwnedQuery(*this, "qryOnBatchEnter5")),
+      LogEvent(NewOwnedQuery(*this, "LogEvent")),
+      qryCRTTable(NewOwnedQuery(*this, "qryCRTTable")),
+      qryCRTIndex(NewOwnedQuery(*this, "qryCRTIndex")),
+      qryCRTTable2(NewOwnedQuery(*this, "qryCRTTable2")),
+      qryINVTB(NewOwnedQuery(*this, "qryINVTB")),
+      qryINVTM(NewOwnedQuery(*this, "qryINVTM")),
+      qrySJ(NewOwnedQuery(*this, "qrySJ")),
+      QryINVMB(NewOwnedQuery(*this, "QryINVMB")),
+      QryINVLB2(NewOwnedQuery(*this, "QryINVLB2")) {}
 
 // The query objects hold queries of the data module's connection: they go
 // before the components do.

@@ -46,10 +46,12 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "common/AlertLog.h"
+#include "costing/CostElements.h"
 #include "costing/writeback/LotStockRow.h"
 #include "framework/TdmBatch.h"
 #include "platform/KvADOQuery.h"
@@ -288,6 +290,18 @@ class TdmMCOST7 : public TdmBatch {
   // failed counts a rollback, is reported with the item, the lot, the FIFO
   // step and the reason, and goes into ItemsNotCosted; the pass goes on.
   virtual void FifoItem(const std::string& kind);
+  // The element unit costs of a FIFO item of kind "4" from its layer sums of
+  // the period (the current qryMain item's units, converted as
+  // conversionSwitch says), and those a FIFO answer carries (elements 2..5,
+  // null or missing read as 0): the month row's costs of both editions.
+  CostElements FifoLayerUnitCosts(const std::string& item, const std::string& period,
+                                  const std::string& conversionSwitch);
+  static CostElements FifoAnswerCosts(const Variant& answer);
+  // A query owned by dm on its connection, named, BCD fields and cached
+  // updates off: the data module's components of both editions.
+  static TKvADOQuery* NewOwnedQuery(TdmBatch& dm, const char* name);
+  // The text as an integer; 0 when it is no whole number.
+  static int IntegerOrZero(std::string_view text);
   // The lot-level average of item for PeriodYM, handed the run's range
   // mode, decimals, conversion switch, ##PNYJQ_TempA name, the latest ledger
   // month + "31" and the lot-level query object; true when it committed.

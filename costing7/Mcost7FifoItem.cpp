@@ -11,7 +11,6 @@
 
 #include "common/TextRoutines.h"
 #include "costing/CostElements.h"
-#include "costing/PackingQuantity.h"
 #include "costing/fifo/FifoItemQueries.h"
 #include "costing7/TdmMcost7.h"
 #include "platform/TransactionScope.h"
@@ -20,7 +19,6 @@ namespace mcost::inline costing7 {
 
 namespace {
 
-double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
 double FloatOrZero(const Variant& value) { return value.IsNull() || value.IsEmpty() ? 0.0 : value.AsDouble(); }
 std::string TextOf(const Variant& value) {
   return value.IsNull() || value.IsEmpty() ? std::string() : value.AsString();
@@ -61,25 +59,10 @@ void TdmMcost7::FifoItem(const std::string& kind) {
         if (kind == "4") {
           TKvADOQuery& sums = FifoItemQueries().LayerSums();
           AddLogLine("  " + sums.SQL().Text() + " LF001='" + item + "' LF002='" + period + "'");
-          sums.Close();
-          sums.ParamByName("LF001").SetString(item);
-          sums.ParamByName("LF002").SetString(period);
-          sums.Open();
-          const double whole = FloatOrZero(sums.FieldByName("LF008A"));
-          const double rest = FloatOrZero(sums.FieldByName("LF008B"));
-          const double md003 = FloatOrZero(qryMain->FieldByName("MD003"));
-          const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
-          const TKvADOField& unit = qryMain->FieldByName("MD002");
-          const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
           // The FIFO path converts only when SYS024 is "2", as in edition 9.
-          const bool converts = FifoConvertsQuantity(ConversionSwitch, {!md002.empty(), false, false, md003, md004});
-          const double qty = converts ? PackingQuantityRatioFirst(whole, rest, md003, md004) : whole + rest;
-          if (qty != 0) costs = CostElements::Read(sums, kSummedElements).PerUnit(qty);
-          sums.Close();
+          costs = FifoLayerUnitCosts(item, period, ConversionSwitch);
         } else {
-          for (int i = 0; i < CostElements::kCount; ++i) {
-            costs[i] = r.ElementCount() >= 6 ? FloatOrZero(r[low + 2 + i]) : 0.0;
-          }
+          costs = FifoAnswerCosts(r);
         }
         WriteItemMonthCost(Variant::ArrayOf({costs[0], costs[1], costs[2], costs[3]}));
         costed = true;

@@ -1,11 +1,9 @@
 // The steps of the edition 7 costing data module and its preparation.
 #include "costing7/TdmMcost7.h"
 
-#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "common/MessageBox.h"
 #include "common/TextRoutines.h"
@@ -17,38 +15,16 @@
 
 namespace mcost::inline costing7 {
 
-namespace {
-
-TKvADOQuery* NewPublishedQuery(TdmBatch& dm, const char* name) {
-  auto* query = new TKvADOQuery(&dm);  // owned by the data module
-  query->SetName(name);
-  query->SetConnection(dm.dbBatch);
-  query->SetEnableBCD(false);
-  query->SetCachedUpdates(false);
-  return query;
-}
-
-// The text as an integer; 0 when it is no whole number.
-int IntegerOrZero(std::string_view text) {
-  text = TrimText(text);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return 0;
-  return value;
-}
-
-}  // namespace
-
 TdmBatch* NewMcost7(TComponent* owner) { return new TdmMcost7(owner); }
 
 TdmMcost7::TdmMcost7(TComponent* owner)
     : TdmMCOST7(owner),
-      qryCMSMF(NewPublishedQuery(*this, "qryCMSMF")),
-      qryMAXLA004(NewPublishedQuery(*this, "qryMAXLA004")),
-      qryCOUNTINVLB(NewPublishedQuery(*this, "qryCOUNTINVLB")),
-      qryCOUNTINVLA2(NewPublishedQuery(*this, "qryCOUNTINVLA2")),
-      qryINTINVLB2(NewPublishedQuery(*this, "qryINTINVLB2")),
-      qryUPTINVLB2(NewPublishedQuery(*this, "qryUPTINVLB2")) {}
+      qryCMSMF(NewOwnedQuery(*this, "qryCMSMF")),
+      qryMAXLA004(NewOwnedQuery(*this, "qryMAXLA004")),
+      qryCOUNTINVLB(NewOwnedQuery(*this, "qryCOUNTINVLB")),
+      qryCOUNTINVLA2(NewOwnedQuery(*this, "qryCOUNTINVLA2")),
+      qryINTINVLB2(NewOwnedQuery(*this, "qryINTINVLB2")),
+      qryUPTINVLB2(NewOwnedQuery(*this, "qryUPTINVLB2")) {}
 
 bool TdmMcost7::SetQuerySQL(TKvADOQuery& query, const std::string& text) {
   return TdmBatch::SetQuerySQL(query, WithoutMB109Filter(text));

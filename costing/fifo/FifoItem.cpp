@@ -53,6 +53,37 @@ bool AllZero(const CostElements& costs) {
 
 }  // namespace
 
+CostElements TdmMCOST7::FifoLayerUnitCosts(const std::string& item, const std::string& period,
+                                           const std::string& conversionSwitch) {
+  TKvADOQuery& sums = FifoItemQueries().LayerSums();
+  sums.Close();
+  sums.ParamByName("LF001").SetString(item);
+  sums.ParamByName("LF002").SetString(period);
+  sums.Open();
+  const double whole = FloatOrZero(sums.FieldByName("LF008A"));
+  const double rest = FloatOrZero(sums.FieldByName("LF008B"));
+  const double md003 = FloatOrZero(qryMain->FieldByName("MD003"));
+  const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
+  const TKvADOField& unit = qryMain->FieldByName("MD002");
+  const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
+  const bool converts = FifoConvertsQuantity(conversionSwitch, {!md002.empty(), false, false, md003, md004});
+  const double qty = converts ? PackingQuantityRatioFirst(whole, rest, md003, md004) : whole + rest;
+  CostElements costs;
+  if (qty != 0) costs = CostElements::Read(sums, kSummedElements).PerUnit(qty);
+  sums.Close();
+  return costs;
+}
+
+CostElements TdmMCOST7::FifoAnswerCosts(const Variant& answer) {
+  // Not CostElements::FromArray: a null or empty element reads as 0 here.
+  CostElements costs;
+  const int low = answer.LowBound();
+  for (int i = 0; i < CostElements::kCount; ++i) {
+    costs[i] = answer.ElementCount() >= 6 ? FloatOrZero(answer[low + 2 + i]) : 0.0;
+  }
+  return costs;
+}
+
 TFifoItemQueries& TdmMCOST7::FifoItemQueries() {
   if (!fifoItemQueries_) fifoItemQueries_ = std::make_unique<TFifoItemQueries>(*this);
   return *fifoItemQueries_;
@@ -115,25 +146,9 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
             }
             WriteTrace("  " + text);
           }
-          sums.Close();
-          sums.ParamByName("LF001").SetString(item);
-          sums.ParamByName("LF002").SetString(period);
-          sums.Open();
-          const double whole = FloatOrZero(sums.FieldByName("LF008A"));
-          const double rest = FloatOrZero(sums.FieldByName("LF008B"));
-          const double md003 = FloatOrZero(qryMain->FieldByName("MD003"));
-          const double md004 = FloatOrZero(qryMain->FieldByName("MD004"));
-          const TKvADOField& unit = qryMain->FieldByName("MD002");
-          const std::string md002(unit.IsNull() ? std::string() : std::string(TrimText(unit.AsString())));
-          const bool converts = FifoConvertsQuantity(QtyConvert, {!md002.empty(), false, false, md003, md004});
-          const double qty = converts ? PackingQuantityRatioFirst(whole, rest, md003, md004) : whole + rest;
-          if (qty != 0) costs = CostElements::Read(sums, kSummedElements).PerUnit(qty);
-          sums.Close();
+          costs = FifoLayerUnitCosts(item, period, QtyConvert);
         } else {
-          // Not CostElements::FromArray: a null or empty element reads as 0 here.
-          for (int i = 0; i < CostElements::kCount; ++i) {
-            costs[i] = r.ElementCount() >= 6 ? FloatOrZero(r[low + 2 + i]) : 0.0;
-          }
+          costs = FifoAnswerCosts(r);
         }
         if (AllZero(costs)) costs = FifoItemQueries().ReceiptDocumentCosts(item);
         if (AllZero(costs)) {
