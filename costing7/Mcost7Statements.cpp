@@ -6,15 +6,13 @@ namespace mcost::inline costing7 {
 
 const char* const kMcost7Decimals = "SELECT MF005, MF006 FROM $$CMSMF CMSMF WHERE MF001=:MF001";
 const char* const kMcost7LatestLedger = "SELECT MAX(LA004) MAXLA004 FROM $$INVLA INVLA";
-const char* const kMcost7CountINVLB = " SELECT COUNT(*) AS REC FROM $$INVLB INVLB WHERE LB001=:LB001 AND LB002=:LB002 ";
-const char* const kMcost7CountINVLA =
-    " SELECT COUNT(*) AS REC FROM $$INVLA INVLA WHERE LA001=:LA001 AND LA004 LIKE :LA004 ";
+// The month row insert of edition 7: the edition 9 insert sets LB015 as
+// well, which the edition 7 build never writes; every other published
+// statement of edition 7 has the text of its edition 9 twin (MS SQL Server
+// form) and is shared from there (Mcost7PublishedQueries.cpp).
 const char* const kMcost7InsertINVLB =
     "INSERT INTO $$INVLB (LB001, LB002, LB003, LB004, LB006, LB007, LB008, LB009, LB010, LB011, LB012, LB013, LB014) "
     "VALUES (:LB001, :LB002, 0, 0, 0, 0, 0, 0, :LB010, :LB011, :LB012, :LB013, :LB014)";
-const char* const kMcost7UpdateINVLB =
-    "UPDATE $$INVLB SET LB010=:LB010, LB011=:LB011, LB012=:LB012, LB013=:LB013, LB014=:LB014 "
-    "WHERE LB001=:LB001 AND LB002=:LB002";
 const char* const kMcost7InsertINVMC = "INSERT INTO $$INVMC (MC001,MC002,MC008) VALUES(:MC001,:MC002,:MC008)";
 const char* const kMcost7UpdateINVMC = " UPDATE $$INVMC SET MC008=:MC008  WHERE MC001=:MC001 and MC002=:MC002 ";
 const char* const kMcost7UpdateINVMB = "UPDATE $$INVMB SET MB065=:MB065  WHERE MB001=:MB001";

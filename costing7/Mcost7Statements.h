@@ -1,6 +1,7 @@
 #pragma once
 // The statements of the edition 7 costing that differ from edition 9's
-// (MS SQL Server text only). Company tables are written "$$INVLA": the owner
+// (MS SQL Server text only); those with edition 9's text are shared from
+// their edition 9 homes. Company tables are written "$$INVLA": the owner
 // prefix is applied where the text is set on its query.
 #include <string>
 
@@ -10,10 +11,7 @@ namespace mcost::inline costing7 {
 
 extern const char* const kMcost7Decimals;      // MF005, MF006 where MF001=:MF001
 extern const char* const kMcost7LatestLedger;  // MAX(LA004) AS MAXLA004
-extern const char* const kMcost7CountINVLB;    // REC: the month row (LB001, LB002)
-extern const char* const kMcost7CountINVLA;    // REC: the item's lines (LA001, LA004 LIKE)
 extern const char* const kMcost7InsertINVLB;   // the month row without LB015
-extern const char* const kMcost7UpdateINVLB;   // LB010..LB014 where LB001, LB002
 extern const char* const kMcost7InsertINVMC;   // the three-column stock row (MC001, MC002, MC008)
 extern const char* const kMcost7UpdateINVMC;   // MC008 where MC001, MC002
 extern const char* const kMcost7UpdateINVMB;   // MB065 where MB001

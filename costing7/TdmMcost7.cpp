@@ -21,6 +21,16 @@ TdmMcost7::TdmMcost7(TComponent* owner)
     : TdmMCOST7(owner),
       qryCMSMF(NewOwnedQuery(*this, "qryCMSMF")),
       qryMAXLA004(NewOwnedQuery(*this, "qryMAXLA004")),
+      qryUPDINVLA1(NewOwnedQuery(*this, "qryUPDINVLA1")),
+      qryUPDINVLA2(NewOwnedQuery(*this, "qryUPDINVLA2")),
+      qryCOST(NewOwnedQuery(*this, "qryCOST")),
+      qryINVLB(NewOwnedQuery(*this, "qryINVLB")),
+      qryUPDINVLA3(NewOwnedQuery(*this, "qryUPDINVLA3")),
+      qryUPDINVLA4(NewOwnedQuery(*this, "qryUPDINVLA4")),
+      qryCOUNTINVLA(NewOwnedQuery(*this, "qryCOUNTINVLA")),
+      qryINTINVLB(NewOwnedQuery(*this, "qryINTINVLB")),
+      qryUPDINVLB(NewOwnedQuery(*this, "qryUPDINVLB")),
+      qryINVLF(NewOwnedQuery(*this, "qryINVLF")),
       qryCOUNTINVLB(NewOwnedQuery(*this, "qryCOUNTINVLB")),
       qryCOUNTINVLA2(NewOwnedQuery(*this, "qryCOUNTINVLA2")),
       qryINTINVLB2(NewOwnedQuery(*this, "qryINTINVLB2")),
@@ -94,22 +104,13 @@ void TdmMcost7::PrepareBatch() {
     SetStatement(*qryBatch1, kPrepareInsertINVLB, Batch1Values);
     SetStatement(*qryBatch2, kPrepareUpdateINVLB, Batch2Values);
   }
-  // The month row of the actual-cost paths, prepared once.
-  SetQuerySQL(*qryCOUNTINVLB, kMcost7CountINVLB);
-  ApplyOwnerPrefix("qryCOUNTINVLB");
-  SetQuerySQL(*qryCOUNTINVLA2, kMcost7CountINVLA);
-  ApplyOwnerPrefix("qryCOUNTINVLA2");
-  SetQuerySQL(*qryINTINVLB2, kMcost7InsertINVLB);
-  ApplyOwnerPrefix("qryINTINVLB2");
-  SetQuerySQL(*qryUPTINVLB2, kMcost7UpdateINVLB);
-  ApplyOwnerPrefix("qryUPTINVLB2");
+  PreparePublishedQueries();
 }
 
 void TdmMcost7::ReadDecimals7() {
   PriceDecimals = 0;
   AmountDecimals = 0;
-  SetQuerySQL(*qryCMSMF, kMcost7Decimals);
-  ApplyOwnerPrefix("qryCMSMF");
+  SetPublished(*qryCMSMF, kMcost7Decimals);
   if (!OpenQueryWithParams(*qryCMSMF, Variant::ArrayOf({Variant(LocalCurrency)}))) {
     throw std::runtime_error("the statement qryCMSMF did not run");
   }
@@ -123,8 +124,7 @@ void TdmMcost7::ReadDecimals7() {
 void TdmMcost7::ReadLatestLedgerMonth7() {
   LatestLedgerMonth.clear();
   try {
-    SetQuerySQL(*qryMAXLA004, kMcost7LatestLedger);
-    ApplyOwnerPrefix("qryMAXLA004");
+    SetPublished(*qryMAXLA004, kMcost7LatestLedger);
     if (OpenQueryWithParams(*qryMAXLA004, Variant()) && !qryMAXLA004->Eof()) {
       const TKvADOField& field = qryMAXLA004->FieldByName("MAXLA004");
       if (!field.IsNull()) LatestLedgerMonth = field.AsString().substr(0, 6);

@@ -27,6 +27,8 @@
 //
 // The members are split over files by job:
 //   TdmMcost7.cpp               the steps and the preparation
+//   Mcost7PublishedQueries.cpp  the published statements of the costing
+//                               methods, handed to the reused routines
 //   Mcost7FifoItem.cpp          the FIFO item and the month row
 //   Mcost7WriteBack.cpp         the end write-back (TMcost7WriteBack of
 //                               Mcost7WriteBack.h)
@@ -45,14 +47,27 @@ class TdmMcost7 : public TdmMCOST7 {
  public:
   explicit TdmMcost7(TComponent* owner = nullptr);
 
-  // Published statements of the data module's own (the others are those of
-  // the reused routines).
-  TKvADOQuery* const qryCMSMF;        // MF005, MF006 of the local currency
-  TKvADOQuery* const qryMAXLA004;     // the latest ledger date
-  TKvADOQuery* const qryCOUNTINVLB;   // the month row's count
-  TKvADOQuery* const qryCOUNTINVLA2;  // the item's ledger lines of the month
-  TKvADOQuery* const qryINTINVLB2;    // the month row insert (no LB015)
-  TKvADOQuery* const qryUPTINVLB2;    // the month row update
+  // Published statements of the data module (qryBatch1..4 are inherited).
+  // Each is set once, by the step that the comment names, with its own
+  // name's owner prefix; the reused routines of edition 9 run on them
+  // (TStandardCost / TWeightedAverage UseQueries) in place of building
+  // their own. The texts: Mcost7PublishedQueries.cpp.
+  TKvADOQuery* const qryCMSMF;        // BatchStart: MF005, MF006 of the local currency
+  TKvADOQuery* const qryMAXLA004;     // BatchStart: the latest ledger date
+  TKvADOQuery* const qryUPDINVLA1;    // method "1": the standard-cost ledger update
+  TKvADOQuery* const qryUPDINVLA2;    // method "1": the same on packing-unit quantities
+  TKvADOQuery* const qryCOST;         // method "2": the month's receipts
+  TKvADOQuery* const qryINVLB;        // method "2": the item's last earlier month with a cost
+  TKvADOQuery* const qryUPDINVLA3;    // method "2": the weighted-average issue update
+  TKvADOQuery* const qryUPDINVLA4;    // method "2": the same on packing-unit quantities
+  TKvADOQuery* const qryCOUNTINVLA;   // method "2": the item's ledger lines of the month
+  TKvADOQuery* const qryINTINVLB;     // method "2": the month row insert (no LB015)
+  TKvADOQuery* const qryUPDINVLB;     // method "2": the month row update
+  TKvADOQuery* const qryINVLF;        // method "2": the item's FIFO layer sums of a month
+  TKvADOQuery* const qryCOUNTINVLB;   // method "2": the month row's count
+  TKvADOQuery* const qryCOUNTINVLA2;  // method "2": as qryCOUNTINVLA
+  TKvADOQuery* const qryINTINVLB2;    // method "2": as qryINTINVLB
+  TKvADOQuery* const qryUPTINVLB2;    // method "2": as qryUPDINVLB
 
   // The SYS024 value as read; QtyConvert holds "2" when the edition 7 rule
   // converts (this value is not "1") and "1" when not, for the routines
@@ -98,6 +113,11 @@ class TdmMcost7 : public TdmMCOST7 {
   void WriteBackDocsAndStock7();
 
  private:
+  // The published statements of the costing method (Mcost7PublishedQueries.cpp),
+  // handed to the reused routines.
+  void PreparePublishedQueries();
+  // SetQuerySQL of text on query, then the owner prefix of its own name.
+  void SetPublished(TKvADOQuery& query, const std::string& text);
   void ReadDecimals7();
   void ReadLatestLedgerMonth7();
 };

@@ -7,8 +7,9 @@
 // lives (TdmMCOST7::WeightedAverage() creates it on first use): its nine
 // queries are components of the data module, created on first use and set
 // again only when the dialect, the range mode or the database name changes,
-// so that each item only binds values. Everything else is per item, in
-// locals of the call.
+// so that each item only binds values; the edition 7 module hands in its
+// published components instead (UseQueries). Everything else is per item,
+// in locals of the call.
 //
 // Steps, each in a file named after it:
 //   PrepareWavgQueries.cpp   Prepare: the nine statements of the run kind
@@ -31,6 +32,19 @@ namespace mcost::inline costing {
 
 class TdmMCOST7;
 
+// The nine statements of the weighted average, one query each.
+struct TWavgQueries {
+  TKvADOQuery* receipts = nullptr;         // the month's receipts (COSTA..COSTD, LA011A, LA011B)
+  TKvADOQuery* lastCost = nullptr;         // the last earlier month with a cost
+  TKvADOQuery* issues = nullptr;           // the issue update, whole quantities
+  TKvADOQuery* issuesConverted = nullptr;  // the issue update, packing-unit quantities
+  TKvADOQuery* monthCount = nullptr;       // the item's ledger lines of the month
+  TKvADOQuery* ledgerCount = nullptr;      // the same, for WriteItemMonthCost
+  TKvADOQuery* monthRowCount = nullptr;    // the item's month rows
+  TKvADOQuery* monthInsert = nullptr;      // the month row insert
+  TKvADOQuery* monthUpdate = nullptr;      // the month row update
+};
+
 class TWeightedAverage {
  public:
   explicit TWeightedAverage(TdmMCOST7& dm) : dm_(dm) {}
@@ -41,6 +55,12 @@ class TWeightedAverage {
   // mode, database name); nothing when they are set for it already. Raises
   // what setting a statement raises.
   void Prepare();
+
+  // Costs on the statements the data module has set itself (the published
+  // components of the edition 7 module: MS SQL Server text whatever the
+  // dialect, the range condition of monthOnly), from now on; Prepare sets
+  // nothing more. Raises std::invalid_argument when a query is missing.
+  void UseQueries(const TWavgQueries& queries, bool monthOnly);
 
   // Costs the current row of the item list qryMain for PeriodYM: the unit
   // costs from the opening balance and the month's receipts (else the last
@@ -57,7 +77,8 @@ class TWeightedAverage {
   void WriteItemMonthCost(const Variant& costs);
 
   // The run kind the statements are set for: "dialect|range mode|database
-  // name"; empty before the first Prepare or after a failed one.
+  // name"; empty before the first Prepare or after a failed one; "given"
+  // after UseQueries.
   const std::string& PreparedFor() const { return preparedFor_; }
 
  private:
@@ -75,6 +96,10 @@ class TWeightedAverage {
   std::string preparedFor_;
   // Whether the statements are set for range mode "1" (that month only).
   bool monthOnly_ = false;
+  // Whether the statements are the Oracle text (values bound in its form).
+  bool oracle_ = false;
+  // The statements were given by UseQueries (the edition 7 module).
+  bool given_ = false;
 };
 
 }  // namespace mcost::inline costing

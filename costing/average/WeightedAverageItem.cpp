@@ -68,13 +68,13 @@ void TWeightedAverage::CostItem() {
   }
   const std::string item = main.FieldByName("MB001").AsString();
   const std::string period = dm_.PeriodYM.AsString();
-  const bool oracle = dm_.DBDialect == 1;
   const bool tracing = dm_.RunLog.Enabled();
   try {
     Prepare();
   } catch (const std::exception& e) {
     throw std::runtime_error("MCOST7 WeightedAverageItem: item \"" + item + "\", setting the statements: " + e.what());
   }
+  const bool oracle = oracle_;  // the values are bound in the form of the statements' text
 
   const TKvADOField& md003 = main.FieldByName("MD003");
   const TKvADOField& md004 = main.FieldByName("MD004");
@@ -172,9 +172,16 @@ void TWeightedAverage::CostItem() {
 
   // Step 2-7: the month row.
   if (tracing) dm_.WriteTrace("  2-7");
-  RunStep(dm_, *monthCount_, Variant::ArrayOf({Variant(item), Variant(receiptBound)}), item, "2-7 (ledger line count)");
-  const bool hasLines = monthCount_->FieldByName("REC").AsInteger() > 0;
-  monthCount_->Close();
+  // Edition 9 counts the month's ledger lines for every item; the edition 7
+  // module (given_) counts them only for an item without its month row,
+  // the only case that reads the count.
+  bool hasLines = false;
+  if (!given_ || noMonthRow) {
+    RunStep(dm_, *monthCount_, Variant::ArrayOf({Variant(item), Variant(receiptBound)}), item,
+            "2-7 (ledger line count)");
+    hasLines = monthCount_->FieldByName("REC").AsInteger() > 0;
+    monthCount_->Close();
+  }
   if (noMonthRow) {
     if (hasLines) {
       RunStep(dm_, *monthInsert_,

@@ -29,7 +29,8 @@ extern const char* const kWavgMonthCountOracle;
 extern const char* const kWavgMonthRowCount;
 
 // The item's month row inserted (LB001, LB002, LB010..LB014) or updated
-// (LB010..LB014, then LB001, LB002).
+// (LB010..LB014, then LB001, LB002). The insert sets LB015 to 0; the
+// edition 7 build inserts its rows without LB015, by a text of its own.
 extern const char* const kWavgMonthInsert;
 extern const char* const kWavgMonthUpdate;
 

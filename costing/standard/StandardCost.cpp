@@ -15,9 +15,17 @@ TStandardCost& TdmMCOST7::StandardCost() {
   return *standardCost_;
 }
 
+void TStandardCost::UseQueries(TKvADOQuery& plain, TKvADOQuery& converted) {
+  givenPlain_ = &plain;
+  givenConverted_ = &converted;
+  update_ = nullptr;
+}
+
+bool TStandardCost::OracleText() const { return givenPlain_ == nullptr && dm_.DBDialect == 1; }
+
 std::string TStandardCost::PeriodValue() const {
   std::string period = dm_.PeriodYM.AsString();
-  if (dm_.DBDialect == 1) return period;
+  if (OracleText()) return period;
   const std::string range = dm_.RangeModeText();
   return period + (range == "1" ? "%" : "01");
 }

@@ -9,7 +9,9 @@
 // (whole units plus the thousandths converted through the item's ratio),
 // built once per run kind (dialect, range mode, database name); qryOther is
 // given the other text only when a row needs the other form, so a run of
-// items of one form binds values to one prepared statement.
+// items of one form binds values to one prepared statement. The edition 7
+// module sets both forms on published components of its own once and hands
+// them in (UseQueries).
 //
 // Steps, each in a file named after it:
 //   StandardCostCheckRecord.cpp    CheckRecord: the update set and bound
@@ -45,9 +47,17 @@ class TStandardCost {
   // lines in the month, else updated on qryBatch2.
   void ProcessRecord();
 
+  // From now on the ledger update runs on the two statements the data
+  // module has set itself (the published components of the edition 7
+  // module, MS SQL Server text whatever the dialect): CheckRecord binds the
+  // row's form on plain or converted and sets no text of its own.
+  void UseQueries(TKvADOQuery& plain, TKvADOQuery& converted);
+
   // The period value bound to the ledger update's :LA004: "YYYYMM" (Oracle),
   // else "YYYYMM%" for range mode "1" and "YYYYMM01" for "2".
   std::string PeriodValue() const;
+  // Whether the statements are the Oracle text (values bound in its form).
+  bool OracleText() const;
 
  private:
   // The item of the current qryMain row; raises naming routine without one.
@@ -61,6 +71,11 @@ class TStandardCost {
   std::string converted_;
   std::string onOther_;  // qryOther's text as last set here (prefixed)
   bool onOtherConverted_ = false;
+  // The data module's own two statements (UseQueries), null for qryOther.
+  TKvADOQuery* givenPlain_ = nullptr;
+  TKvADOQuery* givenConverted_ = nullptr;
+  // The statement CheckRecord bound for ProcessRecord to run.
+  TKvADOQuery* update_ = nullptr;
 };
 
 }  // namespace mcost::inline costing

@@ -31,16 +31,17 @@ bool TdmMCOST7::CheckRecord() {
 
 void TStandardCost::CheckRecord() {
   const std::string item = CurrentItem("CheckRecord");
-  if (dm_.DBDialect > 1) {
+  update_ = nullptr;
+  if (givenPlain_ == nullptr && dm_.DBDialect > 1) {
     throw std::runtime_error("MCOST7 CheckRecord: item \"" + item + "\": the standard cost has no statement for the " +
                              "database dialect " + std::to_string(dm_.DBDialect));
   }
 
   // The two forms of this run kind.
-  const bool oracle = dm_.DBDialect == 1;
+  const bool oracle = OracleText();
   const std::string range = dm_.RangeModeText();
   const std::string key = std::to_string(dm_.DBDialect) + "|" + range + "|" + dm_.DatabaseName;
-  if (key_ != key) {
+  if (givenPlain_ == nullptr && key_ != key) {
     plain_ = StandardCostLedgerUpdateSql(false, oracle, range == "1");
     converted_ = StandardCostLedgerUpdateSql(true, oracle, range == "1");
     onOther_.clear();
@@ -56,9 +57,12 @@ void TStandardCost::CheckRecord() {
       StandardCostConvertsQuantity(dm_.QtyConvert, {true, md003.IsNull(), md004.IsNull(), ratio3, ratio4});
 
   // qryOther keeps its statement while the form stays; anything else that
-  // set qryOther in between (the decimals read) makes it set again.
+  // set qryOther in between (the decimals read) makes it set again. The
+  // data module's own statements (UseQueries) are set once, by it.
   TKvADOQuery& other = *dm_.qryOther;
-  if (onOther_.empty() || onOtherConverted_ != converted || other.SQL().Text() != onOther_) {
+  if (givenPlain_ != nullptr) {
+    update_ = converted ? givenConverted_ : givenPlain_;
+  } else if (onOther_.empty() || onOtherConverted_ != converted || other.SQL().Text() != onOther_) {
     try {
       dm_.SetStatement(other, converted ? converted_ : plain_, dm_.OtherValues);
       dm_.ApplyOwnerPrefix("qryother");
@@ -69,6 +73,7 @@ void TStandardCost::CheckRecord() {
     onOther_ = other.SQL().Text();
     onOtherConverted_ = converted;
   }
+  if (update_ == nullptr) update_ = &other;
   Variant& values = dm_.OtherValues;
   const int count = converted ? 35 : 19;
   if (!values.IsArray() || values.ElementCount() != count) values = Variant::Array(0, count - 1);

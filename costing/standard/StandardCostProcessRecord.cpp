@@ -29,14 +29,15 @@ void TStandardCost::ProcessRecord() {
   const std::string period = dm_.PeriodYM.AsString();
 
   if (tracing) dm_.WriteTrace("  UPDATE INVLA WHERE LA001='" + item + "' ");
-  RunStep(dm_, *dm_.qryOther, dm_.OtherValues, item, "ledger line update");
+  // The statement CheckRecord bound: qryOther, or the data module's own.
+  RunStep(dm_, update_ != nullptr ? *update_ : *dm_.qryOther, dm_.OtherValues, item, "ledger line update");
 
   const CostElements costs = StandardCosts();
   const double unitCost = RoundTo(8, costs.Sum());
   if (tracing) dm_.WriteTrace("  3-3");
 
   // Every line of the item in the month, in any warehouse and of any kind.
-  const std::string monthValue = dm_.DBDialect == 1 ? period : period + "%";
+  const std::string monthValue = OracleText() ? period : period + "%";
   dm_.TempValues = Variant::ArrayOf({Variant(item), Variant(monthValue)});
   if (tracing) {
     dm_.WriteTrace("  SELECT COUNT(*) FROM INVLA WHERE LA001='" + item + "' AND SUBSTRING(LA004,1,6)='" + monthValue +
