@@ -155,7 +155,10 @@ class ConstructCheck {
     if (t_.empty()) return;
     CheckSymbols();
     switch (StatementForm()) {
-      case Form::Query: CheckWords(0, t_.size()); break;
+      case Form::Query:
+        // The one query hint the translator knows (RewriteSelects).
+        CheckWords(0, EndsWithForceOrderHint(t_) ? t_.size() - kForceOrderHintTokens : t_.size());
+        break;
       case Form::CreateTable: CheckDefaults(); break;
       case Form::Fixed: break;
     }

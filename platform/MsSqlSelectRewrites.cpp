@@ -1,6 +1,8 @@
 // SELECT lists and TOP: "TOP n" becomes "LIMIT n" at the end of its SELECT,
 // and the select items "alias = expr" and "'alias' = expr" become "expr AS
-// alias" (a string literal as an alias is written as a quoted name).
+// alias" (a string literal as an alias is written as a quoted name). The
+// query hint OPTION (FORCE ORDER) becomes SQLite's CROSS JOIN, which keeps
+// the tables of an inner join in the order written.
 #include <algorithm>
 #include <cstddef>
 
@@ -30,6 +32,24 @@ std::size_t RegionBegin(const SqlToks& t, std::size_t at) {
     }
   }
   return 0;
+}
+
+// OPTION (FORCE ORDER): the hint dropped, every inner join ("JOIN", "INNER
+// JOIN") written "CROSS JOIN", with the same ON condition and meaning.
+void ForceJoinOrder(SqlToks& t) {
+  t.resize(t.size() - kForceOrderHintTokens);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!IsWord(t[i], "JOIN")) continue;
+    const SqlTok* before = i > 0 ? &t[i - 1] : nullptr;
+    if (before != nullptr && IsWord(*before, "INNER")) {
+      t[i - 1].text = "CROSS";
+    } else if (before == nullptr || !(IsWord(*before, "LEFT") || IsWord(*before, "RIGHT") || IsWord(*before, "FULL") ||
+                                      IsWord(*before, "OUTER") || IsWord(*before, "CROSS"))) {
+      t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), MakeWord("CROSS", t[i].lead));
+      t[i + 1].lead = " ";
+      ++i;
+    }
+  }
 }
 
 // TOP anywhere but right after SELECT [DISTINCT | ALL] (UPDATE TOP, DELETE
@@ -120,6 +140,7 @@ void RewriteSelect(SqlToks& t, std::size_t select, const std::string& original) 
 
 void RewriteSelects(SqlToks& tokens, const std::string& original) {
   if (tokens.empty()) return;
+  if (EndsWithForceOrderHint(tokens)) ForceJoinOrder(tokens);
   RefuseMisplacedTop(tokens, original);
   // From the last SELECT to the first: a rewrite changes only the tokens
   // from its SELECT on, so the positions of earlier SELECTs stay valid.

@@ -16,6 +16,14 @@ bool IsSymbol(const SqlTok& token, std::string_view symbol) {
   return token.kind == SqlTokenKind::Symbol && token.text == symbol;
 }
 
+bool EndsWithForceOrderHint(const SqlToks& tokens) {
+  const std::size_t n = tokens.size();
+  if (n < kForceOrderHintTokens) return false;
+  const SqlTok* hint = &tokens[n - kForceOrderHintTokens];
+  return IsWord(hint[0], "OPTION") && IsSymbol(hint[1], "(") && IsWord(hint[2], "FORCE") && IsWord(hint[3], "ORDER") &&
+         IsSymbol(hint[4], ")");
+}
+
 bool IsName(const SqlTok& token) { return token.kind == SqlTokenKind::Word || token.kind == SqlTokenKind::Quoted; }
 
 std::string NameKey(const SqlTok& token) { return UpperAscii(NameText(token)); }

@@ -32,6 +32,11 @@ std::string NameText(const SqlTok& token);
 // NameText in upper case: names compare ignoring letter case.
 std::string NameKey(const SqlTok& token);
 
+// Whether the statement ends with the query hint OPTION (FORCE ORDER): its
+// joins are made in the order written.
+constexpr std::size_t kForceOrderHintTokens = 5;
+bool EndsWithForceOrderHint(const SqlToks& tokens);
+
 // A name as a double-quoted identifier ("##T", "a""b").
 std::string QuoteName(std::string_view name);
 

@@ -1,9 +1,12 @@
 // "Last1" of the end write-back: the ledger's costs of the costed lines
 // carried into the lines of the posted transfer (INVTB) and issue (INVTM)
 // documents, their quantities converted to the stock unit, and each
-// document's total (INVTA, INVTL) over all its lines.
+// document's total (INVTA, INVTL) over all its lines. The lines are read
+// with their document line in one statement, their costs worked out here
+// and written together at the end (WriteBackDocumentLines.cpp).
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
@@ -56,6 +59,13 @@ void TWriteBackCall::WriteBackDocuments() {
   TKvADOField& number = dm_.qryMain->FieldByName("LA007");
   TKvADOField& line = dm_.qryMain->FieldByName("LA008");
   TKvADOField& cost = dm_.qryMain->FieldByName("LA013");
+  // The document line of the ledger line: DOCKEY is null when there is none.
+  TKvADOField& docKey = dm_.qryMain->FieldByName("DOCKEY");
+  TKvADOField& docItem = dm_.qryMain->FieldByName("DOCITEM");
+  TKvADOField& docQty = dm_.qryMain->FieldByName("DOCQTY");
+  TKvADOField& docUnit = dm_.qryMain->FieldByName("DOCUNIT");
+  std::vector<DocumentLineCost> lines;
+  std::vector<DocumentKey> documents;
   while (!dm_.qryMain->Eof()) {
     const std::string docType = type.AsString();
     const std::string docNo = number.AsString();
@@ -68,26 +78,14 @@ void TWriteBackCall::WriteBackDocuments() {
       const double amount = NumberOrZero(cost);
       row_ =
           std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo + " line " + lineNo;
-      action_ = transfer ? "reading the INVTB line" : "reading the INVTM line";
-      TKvADOQuery& lineQuery = transfer ? *dm_.qryINVTB : *dm_.qryINVTM;
-      Variant& lineValues = transfer ? dm_.INVTBValues : dm_.INVTMValues;
-      lineValues[0] = docType;
-      lineValues[1] = docNo;
-      lineValues[2] = lineNo;
-      if (!dm_.OpenQueryWithParams(lineQuery, lineValues)) {
-        throw std::runtime_error(std::string("the document line look-up ") + lineQuery.Name() + " could not be run");
-      }
-      if (!lineQuery.Eof()) {
-        const std::string item = lineQuery.Fields(0).AsString();
-        const double qty = NumberOrZero(lineQuery.Fields(1));
-        const std::string unit = lineQuery.Fields(2).AsString();
-        lineQuery.Close();
+      if (!docKey.IsNull()) {
+        const std::string item = docItem.AsString();
+        const double qty = NumberOrZero(docQty);
+        const std::string unit = docUnit.AsString();
         row_ += " item " + item;
         action_ = "converting the line quantity";
         const double converted = dm_.GetUnitConvRate(item, qty, 0, unit, unit);
         const double unitCost = CompareFloat(converted, 0) != 0 ? amount / converted : 0.0;
-        TKvADOQuery& update = transfer ? *dm_.qryTemp : *dm_.qryBatch3;
-        Variant& values = transfer ? dm_.TempValues : dm_.Batch3Values;
         if (tracing) {
           dm_.WriteTrace(std::string(transfer ? " UPDATE INVTB TB010=\"" : " UPDATE INVTM TM012=\"") +
                          Number(unitCost) + (transfer ? "\",TB011=\"" : "\",TM013=\"") + Number(amount) +
@@ -95,38 +93,31 @@ void TWriteBackCall::WriteBackDocuments() {
                          (transfer ? "\" AND TB002=\"" : "\" AND TM002=\"") + docNo +
                          (transfer ? "\" AND TB003=\"" : "\" AND TM003=\"") + lineNo + "\" ");
         }
-        action_ = transfer ? "updating the INVTB line cost" : "updating the INVTM line cost";
-        values[0] = unitCost;
-        values[1] = amount;
-        values[2] = docType;
-        values[3] = docNo;
-        values[4] = lineNo;
-        if (!dm_.OpenQueryWithParams(update, values)) {
-          throw std::runtime_error(std::string("the line update ") + update.Name() + " could not be run");
+        DocumentLineCost* last = lines.empty() ? nullptr : &lines.back();
+        if (last != nullptr && last->transfer == transfer && last->type == docType && last->number == docNo &&
+            last->line == lineNo) {
+          // The same document line again (the other ledger line of a
+          // transfer): its costs replace the first ones.
+          last->unitCost = unitCost;
+          last->amount = amount;
+          ++last->times;
+        } else {
+          lines.push_back({transfer, docType, docNo, lineNo, unitCost, amount, 1});
         }
-      } else {
-        lineQuery.Close();
       }
       dm_.qryMain->Next();
     }
     // The document's total over all its lines.
     const bool transfer = groupMark == "A";
-    row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo;
-    action_ = transfer ? "updating the INVTA total TA012" : "updating the INVTL total TL021";
     if (tracing) {
       dm_.WriteTrace(std::string(transfer ? " UPDATE INVTA TA012=SUM(TB010) WHERE TA001='"
                                           : " UPDATE INVTL TL021=SUM(TM013) WHERE TL001='") +
                      docType + (transfer ? "' AND TA002='" : "' AND TL002='") + docNo + "' ");
     }
-    TKvADOQuery& total = transfer ? *dm_.qryOther : *dm_.qryBatch4;
-    Variant& values = transfer ? dm_.OtherValues : dm_.Batch4Values;
-    values[0] = docType;
-    values[1] = docNo;
-    if (!dm_.OpenQueryWithParams(total, values)) {
-      throw std::runtime_error(std::string("the document total ") + total.Name() + " could not be run");
-    }
+    documents.push_back({transfer, docType, docNo, lines.size()});
   }
   dm_.qryMain->Close();
+  WriteDocumentLines(lines, documents);
 }
 
 }  // namespace mcost::inline costing

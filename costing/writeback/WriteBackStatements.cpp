@@ -7,17 +7,21 @@ namespace mcost::inline costing {
 namespace {
 
 // ---- "Last1": the document lines of the costed ledger lines ---------------
+// Each row carries its document line's key, item, quantity and unit (null
+// when the document has no such line), which the unit conversion needs.
 // Actual cost (SYS014 "2"): only the lines of weighted-average items; FIFO
 // and lot-level items have their documents written by their own costing.
 constexpr const char* kDocLinesAverageA =
-    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTA AS INVTA "
+    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013, "
+    "TB001 AS DOCKEY, TB004 AS DOCITEM, TB007 AS DOCQTY, TB008 AS DOCUNIT FROM $$INVTA AS INVTA "
     "INNER JOIN $$INVTB AS INVTB ON TA001=TB001 AND TA002=TB002 "
     "INNER JOIN $$INVLA AS INVLA ON LA006=TB001 AND LA007=TB002 AND LA008=TB003 "
     "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
     "LEFT JOIN $$INVMB AS INVMB ON MB001=TB004 "
     "WHERE TA006='Y' AND LA015='N' AND MB442='2' AND ";
 constexpr const char* kDocLinesAverageB =
-    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTL AS INVTL "
+    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013, "
+    "TM001 AS DOCKEY, TM004 AS DOCITEM, TM007 AS DOCQTY, TM008 AS DOCUNIT FROM $$INVTL AS INVTL "
     "INNER JOIN $$INVTM AS INVTM ON TL001=TM001 AND TL002=TM002 "
     "INNER JOIN $$INVLA AS INVLA ON LA006=TM001 AND LA007=TM002 AND LA008=TM003 "
     "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
@@ -25,16 +29,22 @@ constexpr const char* kDocLinesAverageB =
     "WHERE TL014='Y' AND LA015='N' AND MB442='2' AND ";
 // Standard cost (SYS014 "1"): every ledger line of a posted document.
 constexpr const char* kDocLinesStandardA =
-    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTA AS INVTA "
+    "SELECT 'A' AS ITEM, LA006, LA007, LA008, LA012, LA013, "
+    "TB001 AS DOCKEY, TB004 AS DOCITEM, TB007 AS DOCQTY, TB008 AS DOCUNIT FROM $$INVTA AS INVTA "
     "INNER JOIN $$INVLA AS INVLA ON LA006=TA001 AND LA007=TA002 "
     "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "LEFT JOIN $$INVTB AS INVTB ON TB001=LA006 AND TB002=LA007 AND TB003=LA008 "
     "WHERE TA006='Y' AND LA015<>'y' AND ";
 constexpr const char* kDocLinesStandardB =
-    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013 FROM $$INVTL AS INVTL "
+    "SELECT 'B' AS ITEM, LA006, LA007, LA008, LA012, LA013, "
+    "TM001 AS DOCKEY, TM004 AS DOCITEM, TM007 AS DOCQTY, TM008 AS DOCUNIT FROM $$INVTL AS INVTL "
     "INNER JOIN $$INVLA AS INVLA ON LA006=TL001 AND LA007=TL002 "
     "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
+    "LEFT JOIN $$INVTM AS INVTM ON TM001=LA006 AND TM002=LA007 AND TM003=LA008 "
     "WHERE TL014='Y' AND LA015<>'y' AND ";
-constexpr const char* kDocLinesOrder = " ORDER BY ITEM,LA006,LA007,LA008 ";
+// The joins in the order written: from the documents to their ledger lines
+// by the ledger's key, not the whole ledger scanned for its documents.
+constexpr const char* kDocLinesOrder = " ORDER BY ITEM,LA006,LA007,LA008 OPTION (FORCE ORDER)";
 constexpr const char* kMonthCondition = "LA004 LIKE :LA004";
 constexpr const char* kFromCondition = "LA004>=:LA004";
 
@@ -80,6 +90,27 @@ const char* const kWriteBackUpdateINVTM =
 const char* const kWriteBackUpdateINVTL =
     " UPDATE $$INVTL SET TL021=(SELECT SUM(TM013) FROM $$INVTM WHERE TL001=TM001 AND TL002=TM002 ) "
     "WHERE TL001=:TL001 AND TL002=:TL002 ";
+const char* const kLast1WorkLinesCreate =
+    "CREATE TABLE #MCOSTLAST1L (DKIND CHAR(1) NOT NULL, K1 CHAR(4) NOT NULL, K2 CHAR(11) NOT NULL, "
+    "K3 CHAR(4) NOT NULL, V1 FLOAT, V2 FLOAT, N INT)";
+const char* const kLast1WorkLinesInsert =
+    "INSERT INTO #MCOSTLAST1L (DKIND, K1, K2, K3, V1, V2, N) VALUES (:DKIND, :K1, :K2, :K3, :V1, :V2, :N)";
+const char* const kLast1WorkDocsCreate =
+    "CREATE TABLE #MCOSTLAST1D (DKIND CHAR(1) NOT NULL, K1 CHAR(4) NOT NULL, K2 CHAR(11) NOT NULL)";
+const char* const kLast1WorkDocsInsert = "INSERT INTO #MCOSTLAST1D (DKIND, K1, K2) VALUES (:DKIND, :K1, :K2)";
+const char* const kLast1WorkDrop[] = {"DROP TABLE #MCOSTLAST1L", "DROP TABLE #MCOSTLAST1D"};
+const char* const kLast1SetINVTB =
+    " UPDATE $$INVTB SET TB010=W.V1, TB011=W.V2 FROM $$INVTB INVTB INNER JOIN #MCOSTLAST1L W "
+    "ON W.DKIND='A' AND W.K1=TB001 AND W.K2=TB002 AND W.K3=TB003 WHERE W.N>=:N ";
+const char* const kLast1SetINVTM =
+    " UPDATE $$INVTM SET TM012=W.V1, TM013=W.V2 FROM $$INVTM INVTM INNER JOIN #MCOSTLAST1L W "
+    "ON W.DKIND='B' AND W.K1=TM001 AND W.K2=TM002 AND W.K3=TM003 WHERE W.N>=:N ";
+const char* const kLast1SetINVTA =
+    " UPDATE $$INVTA SET TA012=(SELECT SUM(TB011) FROM $$INVTB WHERE TB001=TA001 AND TB002=TA002 ) "
+    "FROM $$INVTA INVTA INNER JOIN #MCOSTLAST1D D ON D.DKIND='A' AND D.K1=TA001 AND D.K2=TA002 ";
+const char* const kLast1SetINVTL =
+    " UPDATE $$INVTL SET TL021=(SELECT SUM(TM013) FROM $$INVTM WHERE TL001=TM001 AND TL002=TM002 ) "
+    "FROM $$INVTL INVTL INNER JOIN #MCOSTLAST1D D ON D.DKIND='B' AND D.K1=TL001 AND D.K2=TL002 ";
 const char* const kWriteBackCountINVMC =
     " SELECT count(*) AS REC FROM $$INVMC INVMC WHERE MC001=:MC001 AND MC002=:MC002 ";
 const char* const kWriteBackInsertINVMC =

@@ -22,6 +22,20 @@ extern const char* const kWriteBackUpdateINVTB;  // a transfer line's TB010, TB0
 extern const char* const kWriteBackUpdateINVTA;  // a transfer document's total TA012
 extern const char* const kWriteBackUpdateINVTM;  // an issue line's TM012, TM013
 extern const char* const kWriteBackUpdateINVTL;  // an issue document's total TL021
+// The set form of the four: the work tables of the connection, #MCOSTLAST1L
+// with the lines' costs (DKIND 'A' a transfer line, 'B' an issue line; K1..K3
+// its key; V1 the unit cost, V2 the amount; N how many ledger lines gave
+// them) and #MCOSTLAST1D with their documents; the line updates of the
+// lines given N or more times (:N), and the totals of the documents.
+extern const char* const kLast1WorkLinesCreate;
+extern const char* const kLast1WorkLinesInsert;
+extern const char* const kLast1WorkDocsCreate;
+extern const char* const kLast1WorkDocsInsert;
+extern const char* const kLast1WorkDrop[2];
+extern const char* const kLast1SetINVTB;
+extern const char* const kLast1SetINVTM;
+extern const char* const kLast1SetINVTA;
+extern const char* const kLast1SetINVTL;
 
 // ---- "Last2": the ending stock ----------------------------------------------
 // The balance of the costing month plus every ledger movement from its first

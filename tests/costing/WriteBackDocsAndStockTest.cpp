@@ -3,6 +3,7 @@
 // and warehouse, the item totals over costed warehouses, the lot stock, the
 // unit conversion, and the rollback of everything on a failure.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -240,6 +241,57 @@ TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysW
   EXPECT_EQ(Totals(), (Rows{"0001|0", "0002|0", "0003|0", "0004|0"}));
   EXPECT_EQ(Select("SELECT COUNT(*) FROM INVML"), Rows{"0"}) << "the lot row is rolled back too";
   EXPECT_FALSE(m.dm.dbBatch->InTransaction());
+}
+
+// A transfer line is matched by its two ledger lines (out of one warehouse,
+// into another): it ends with the costs of the one read last and is updated
+// once for each, as its change counter FLAG shows (1 + 2 updates = 3).
+TEST_F(WriteBackDocumentsTest, ATransferLineOfTwoLedgerLinesIsUpdatedForEach) {
+  LedgerLine("A")
+      .Doc("T1", "0001")
+      .Date("20240510")
+      .Receipt(4)
+      .Amount(12.0)
+      .Code("N")
+      .Warehouse("WH2")
+      .Location("LOC1")
+      .Lot("LOT1")
+      .Put(m.db);
+  m.db.Exec("UPDATE INVTB SET FLAG=1");
+  RunWriteBack("2", "1");
+  EXPECT_EQ(m.dm.Messages, "");
+  // Line 0001: 12 / 4 = 3 from the receipt line, read after the issue line
+  // (10 / 4); line 0002 (one ledger line, quantity 0): 0 and 5.
+  EXPECT_EQ(Select("SELECT TB003, TB010, TB011, FLAG FROM INVTB WHERE TB002='0001' ORDER BY TB003"),
+            (Rows{"0001|3|12|3", "0002|0|5|2", "0003|3.5|7|1"}));
+  // 12 + 5 + 7.
+  EXPECT_EQ(Select("SELECT TA012, FLAG FROM INVTA WHERE TA002='0001'"), Rows{"24|2"});
+}
+
+// A document line whose update fails is named, and nothing is written.
+TEST_F(WriteBackDocumentsTest, AFailingLineUpdateNamesItsLineAndRollsEverythingBack) {
+  {
+    // A trigger of the embedded database itself: the statements the system
+    // writes cannot make one.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(m.db.Path().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER INVTB_refuse BEFORE UPDATE OF TB010 ON INVTB WHEN trim(NEW.TB003)='0002' "
+                           "BEGIN SELECT RAISE(ABORT, 'line 0002 refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  RunWriteBack("2", "1");
+  EXPECT_FALSE(m.dm.RunOk);
+  EXPECT_TRUE(Holds(m.dm.Messages,
+                    "write-back step Last1, transfer document T1-0001 line 0002"
+                    ", updating the INVTB line cost"))
+      << m.dm.Messages;
+  EXPECT_TRUE(Holds(m.dm.Messages, "line 0002 refused")) << m.dm.Messages;
+  EXPECT_EQ(Lines(), (Rows{"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
+                           "0004|0001|0|0"}));
+  EXPECT_EQ(Select("SELECT TM012, TM013 FROM INVTM WHERE TM003='0001'"), Rows{"0|0"});
 }
 
 // ---- Stock ----------------------------------------------------------------------

@@ -137,6 +137,28 @@ TEST(MsSqlConstructListTest, StatementForms) {
   });
 }
 
+// OPTION (FORCE ORDER) keeps the inner joins in the order written, as SQLite's
+// CROSS JOIN does; outer joins are ordered already. No other query hint is
+// on the list.
+TEST(MsSqlConstructListTest, ForceOrderHintWritesCrossJoins) {
+  CheckTexts({
+      {"INNER JOIN and JOIN",
+       "SELECT T.A FROM T INNER JOIN T U ON U.A = T.A JOIN T V ON V.A = U.A OPTION (FORCE ORDER)",
+       "SELECT T.A FROM T CROSS JOIN T U ON U.A = T.A CROSS JOIN T V ON V.A = U.A"},
+      {"outer joins stay",
+       "SELECT T.A FROM T LEFT JOIN T U ON U.A = T.A LEFT OUTER JOIN T V ON V.A = T.A option(force order)",
+       "SELECT T.A FROM T LEFT JOIN T U ON U.A = T.A LEFT OUTER JOIN T V ON V.A = T.A"},
+      {"every part of a union",
+       "SELECT A FROM T JOIN T U ON U.A = T.A UNION ALL SELECT A FROM T INNER JOIN T V ON V.N = T.N "
+       "ORDER BY A OPTION (FORCE ORDER)",
+       "SELECT A FROM T CROSS JOIN T U ON U.A = T.A UNION ALL SELECT A FROM T CROSS JOIN T V ON V.N = T.N ORDER BY A"},
+      {"without the hint", "SELECT T.A FROM T INNER JOIN T U ON U.A = T.A",
+       "SELECT T.A FROM T INNER JOIN T U ON U.A = T.A"},
+      {"another hint", "SELECT A FROM T OPTION (RECOMPILE)", "refused: function OPTION"},
+      {"the hint not at the end", "SELECT A FROM T OPTION (FORCE ORDER) ORDER BY A", "refused: function OPTION"},
+  });
+}
+
 // ---- functions -----------------------------------------------------------------
 
 TEST(MsSqlConstructListTest, FunctionsOnTheListAndTheirCallForms) {

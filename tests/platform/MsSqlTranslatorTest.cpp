@@ -203,6 +203,19 @@ TEST(MsSqlTranslatorTest, VersionIsNotAnOldServer) {
   EXPECT_EQ(db.Run("SELECT @@VERSION"), version);
 }
 
+TEST(MsSqlTranslatorTest, ForceOrderKeepsTheRowsOfTheJoin) {
+  RunCases({
+      {"inner joins in the order written", "",
+       "SELECT I.CODE, C.UC, R.F FROM COST C INNER JOIN ITEM I ON I.CODE = C.CODE JOIN REF R ON R.CODE = I.CODE "
+       "ORDER BY I.CODE OPTION (FORCE ORDER)",
+       nullptr, "A1|1.25|2;B2|2.5|3"},
+      {"with an outer join", "",
+       "SELECT R.CODE, C.TAG FROM REF R LEFT JOIN COST C ON C.CODE = R.CODE INNER JOIN ITEM I ON I.CODE = R.CODE "
+       "WHERE I.N > 1 ORDER BY R.CODE OPTION (FORCE ORDER)",
+       nullptr, "B2|y;C3|NULL"},
+  });
+}
+
 // The check lists every row, so rows outside the join show they are untouched.
 TEST(MsSqlTranslatorTest, UpdateFrom) {
   const char* const all = "SELECT CODE, AMT FROM ITEM ORDER BY CODE";
