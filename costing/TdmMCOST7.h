@@ -291,10 +291,11 @@ class TdmMCOST7 : public TdmBatch {
   // step and the reason, and goes into ItemsNotCosted; the pass goes on.
   virtual void FifoItem(const std::string& kind);
   // The element unit costs of a FIFO item of kind "4" from its layer sums of
-  // the period (the current qryMain item's units, converted as
-  // conversionSwitch says), and those a FIFO answer carries (elements 2..5,
+  // the period, run on sums (the layer sums statement, :LF001 and :LF002;
+  // the current qryMain item's units, converted as conversionSwitch says),
+  // and those a FIFO answer carries (elements 2..5,
   // null or missing read as 0): the month row's costs of both editions.
-  CostElements FifoLayerUnitCosts(const std::string& item, const std::string& period,
+  CostElements FifoLayerUnitCosts(TKvADOQuery& sums, const std::string& item, const std::string& period,
                                   const std::string& conversionSwitch);
   static CostElements FifoAnswerCosts(const Variant& answer);
   // A query owned by dm on its connection, named, BCD fields and cached

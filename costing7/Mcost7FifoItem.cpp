@@ -11,7 +11,6 @@
 
 #include "common/TextRoutines.h"
 #include "costing/CostElements.h"
-#include "costing/fifo/FifoItemQueries.h"
 #include "costing7/TdmMcost7.h"
 #include "platform/TransactionScope.h"
 
@@ -57,10 +56,11 @@ void TdmMcost7::FifoItem(const std::string& kind) {
       if (status == "Y") {
         CostElements costs;
         if (kind == "4") {
-          TKvADOQuery& sums = FifoItemQueries().LayerSums();
-          AddLogLine("  " + sums.SQL().Text() + " LF001='" + item + "' LF002='" + period + "'");
+          // The layer sums on the published statement qryINVLF, set when the
+          // run was prepared.
+          AddLogLine("  " + qryINVLF->SQL().Text() + " LF001='" + item + "' LF002='" + period + "'");
           // The FIFO path converts only when SYS024 is "2", as in edition 9.
-          costs = FifoLayerUnitCosts(item, period, ConversionSwitch);
+          costs = FifoLayerUnitCosts(*qryINVLF, item, period, ConversionSwitch);
         } else {
           costs = FifoAnswerCosts(r);
         }

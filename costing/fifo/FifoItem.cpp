@@ -53,9 +53,8 @@ bool AllZero(const CostElements& costs) {
 
 }  // namespace
 
-CostElements TdmMCOST7::FifoLayerUnitCosts(const std::string& item, const std::string& period,
+CostElements TdmMCOST7::FifoLayerUnitCosts(TKvADOQuery& sums, const std::string& item, const std::string& period,
                                            const std::string& conversionSwitch) {
-  TKvADOQuery& sums = FifoItemQueries().LayerSums();
   sums.Close();
   sums.ParamByName("LF001").SetString(item);
   sums.ParamByName("LF002").SetString(period);
@@ -146,7 +145,7 @@ void TdmMCOST7::FifoItem(const std::string& kind) {
             }
             WriteTrace("  " + text);
           }
-          costs = FifoLayerUnitCosts(item, period, QtyConvert);
+          costs = FifoLayerUnitCosts(sums, item, period, QtyConvert);
         } else {
           costs = FifoAnswerCosts(r);
         }
