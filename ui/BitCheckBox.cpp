@@ -151,11 +151,12 @@ void TBitCheckBox::Toggle() {
 
 void TBitCheckBox::Click() {
   Toggle();
-  if (OnClick) OnClick(this);
+  TWinControl::Click();
   if (CanFocus()) SetFocus();
 }
 
 void TBitCheckBox::KeyPress(char& key) {
+  TWinControl::KeyPress(key);
   if (key == ' ') Click();
 }
 

@@ -4,9 +4,13 @@
 // side (NumGlyphs 2: the second is shown while the box is disabled).
 //  - Clicking toggles: unchecked -> checked -> unchecked, or with
 //    AllowGrayed unchecked -> grayed -> checked -> unchecked; then OnClick,
-//    then the box takes the focus when it can. A space key acts as a click;
-//    the accelerator of the caption focuses the box and toggles it without
-//    OnClick.
+//    then the box takes the focus when it can. A space key acts as a click
+//    (after OnKeyPress, which may change or clear the key); the accelerator
+//    of the caption focuses the box and toggles it without OnClick.
+//  - The box takes no double-clicks: the second click of a double-click is
+//    a click of its own (it toggles again and fires OnClick, not
+//    OnDblClick). The mouse, drag, dock, key, enter and exit events are the
+//    controls' own (Control.h, WinControl.h).
 //  - Paint draws the box into a bitmap of its size: Color, the caption
 //    (grey, embossed when Ctl3D, while disabled), the focus rectangle, and
 //    the glyph of the state at the left (Alignment right-justified: caption
@@ -59,9 +63,10 @@ class TBitCheckBox : public TWinControl {
   void SetNumGlyphs(TCheckBoxState state, int count);
 
   void Toggle();
-  virtual void Click();
-  // A space acts as a click.
-  void KeyPress(char& key);
+  void Click() override;
+  void DblClick() override { Click(); }
+  // OnKeyPress, then a space acts as a click.
+  void KeyPress(char& key) override;
   // The accelerator key of the caption: answers whether it was handled.
   bool DialogChar(char key);
 
@@ -77,7 +82,6 @@ class TBitCheckBox : public TWinControl {
   bool Ctl3D = true;
   bool ParentCtl3D = true;
   TFont Font;
-  TNotifyEvent OnClick;
 
   TFont* PublishedFont() override { return &Font; }
 

@@ -57,6 +57,53 @@ void TControl::SetVisible(bool visible) {
   VisibleChanged();
 }
 
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (Enabled && OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (Enabled && OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (Enabled && OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (Enabled && OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::DragDrop(TComponent* source, int x, int y) {
+  if (Enabled && OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+bool TControl::DragOver(TComponent* source, int x, int y, TDragState state) {
+  if (!Enabled || !OnDragOver) return false;
+  bool accept = true;
+  OnDragOver(this, source, x, y, state, accept);
+  return accept;
+}
+
+void TControl::StartDrag() {
+  if (Enabled && OnStartDrag) OnStartDrag(this);
+}
+
+void TControl::EndDrag(TComponent* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TControl::StartDock() {
+  if (Enabled && OnStartDock) OnStartDock(this);
+}
+
+void TControl::EndDock(TComponent* target, int x, int y) {
+  if (OnEndDock) OnEndDock(this, target, x, y);
+}
+
 void TControl::FreeNotification(TControl* observer) {
   if (observer == nullptr || observer == this) return;
   if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) return;

@@ -9,10 +9,17 @@
 // to be told when that one is freed (FreeNotification); its Notification
 // then runs while the other's destructor runs, so that it forgets the
 // pointer. Both sides drop the link when either is freed.
+//
+// User input (ControlEvents.h): Click, DblClick, MouseDown, MouseMove,
+// MouseUp, DragDrop, DragOver, StartDrag, EndDrag, StartDock and EndDock are
+// what the user does to the control; each fires the event of its name. A
+// disabled control takes no mouse or drag input (the methods but Click,
+// which a program may call too, do nothing).
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "ui/ControlEvents.h"
 #include "ui/Font.h"
 #include "ui/PropertyTable.h"
 
@@ -58,6 +65,22 @@ class TControl : public TComponent, public TPersistent {
   // disabled image when it is made. None for most controls.
   virtual void CollectImageButtons(std::vector<TGlyphButton*>& buttons) { (void)buttons; }
 
+  // The user's input; x, y in the control's client coordinates.
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void DragDrop(TComponent* source, int x, int y);
+  // Whether the control takes source dropped at (x, y): false without an
+  // OnDragOver handler, else what the handler leaves in its accept (true
+  // unless it clears it).
+  bool DragOver(TComponent* source, int x, int y, TDragState state);
+  void StartDrag();
+  void EndDrag(TComponent* target, int x, int y);
+  void StartDock();
+  void EndDock(TComponent* target, int x, int y);
+
   int Left = 0;
   int Top = 0;
   int Width = 0;
@@ -66,6 +89,18 @@ class TControl : public TComponent, public TPersistent {
   bool Enabled = true;
   std::string Hint;
   bool ShowHint = false;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TNotifyEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  TNotifyEvent OnStartDock;
+  TEndDragEvent OnEndDock;
 
  protected:
   // The control freed is being destroyed: forget every pointer to it.

@@ -54,7 +54,7 @@ bool TGSpeedButton::SetGlyphIndex(int index) {
 }
 
 void TGSpeedButton::Click() {
-  if (Enabled && OnClick) OnClick(this);
+  if (Enabled) TGlyphButton::Click();
 }
 
 TBitmap TGSpeedButton::Paint() const {

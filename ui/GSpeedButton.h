@@ -9,6 +9,8 @@
 //    right of it (AutoAlign). A click focuses the edit and sends
 //    WM_OPENWIN (0, the edit) to the edit's owner. The button forgets an
 //    edit that is freed.
+// Both take the controls' click, double-click and mouse events (Control.h),
+// none of them while disabled.
 //
 // Failures, each through the non-blocking message box, the call answering
 // false: a glyph that cannot be loaded (the text "读取 BMP 发生错误" and what
@@ -42,7 +44,7 @@ class TGSpeedButton : public TSpeedButton {
   bool SetGlyphIndex(int index);
 
   // OnClick, when the button is enabled.
-  virtual void Click();
+  void Click() override;
   // What the button shows, Width x Height: the face (raised unless Flat),
   // the glyph centred (its second image while disabled when it has two),
   // or the caption when there is no glyph.
@@ -50,7 +52,6 @@ class TGSpeedButton : public TSpeedButton {
 
   int HintIndex = 0;
   bool Flat = false;
-  TNotifyEvent OnClick;
 
  private:
   int glyphIndex_ = 0;

@@ -45,9 +45,58 @@ TGSpeedButton* MakeButton(TGSpeedButton* button, int glyph) {
 
 }  // namespace
 
-bool TPimListView::MouseDownLeft() {
-  if (CanFocus()) SetFocus();
-  return Focused();
+void TPimListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::mbLeft) {
+    if (CanFocus()) SetFocus();
+    if (!Focused()) return;
+  }
+  TListView::MouseDown(button, shift, x, y);
+}
+
+bool TPimListView::Selected(int index) const {
+  const TListItem* item = &Items.Item(index);
+  return std::find(selected_.begin(), selected_.end(), item) != selected_.end();
+}
+
+bool TPimListView::AllowChange(TListItem& item, TItemChange change) {
+  bool allow = true;
+  if (OnChanging) OnChanging(this, &item, change, allow);
+  return allow;
+}
+
+bool TPimListView::SetSelected(int index, bool selected) {
+  TListItem& item = Items.Item(index);
+  if (Selected(index) == selected || !AllowChange(item, TItemChange::ctState)) return false;
+  if (selected) {
+    selected_.push_back(&item);
+  } else {
+    selected_.erase(std::find(selected_.begin(), selected_.end(), &item));
+  }
+  if (OnChange) OnChange(this, &item, TItemChange::ctState);
+  if (OnSelectItem) OnSelectItem(this, &item, selected);
+  return true;
+}
+
+bool TPimListView::SetItemCaption(int index, const std::string& caption) {
+  TListItem& item = Items.Item(index);
+  if (item.Caption == caption || !AllowChange(item, TItemChange::ctText)) return false;
+  item.Caption = caption;
+  if (OnChange) OnChange(this, &item, TItemChange::ctText);
+  return true;
+}
+
+void TPimListView::DeleteItem(int index) {
+  const TListItem* item = &Items.Item(index);
+  selected_.erase(std::remove(selected_.begin(), selected_.end(), item), selected_.end());
+  Items.Delete(index);
+  // The focus stays on the item that takes the deleted one's place.
+  if (ItemFocused > index || ItemFocused >= Items.Count()) --ItemFocused;
+}
+
+void TPimListView::ClearItems() {
+  selected_.clear();
+  Items.Clear();
+  ItemFocused = -1;
 }
 
 TSelectPanel::TSelectPanel(TComponent* owner)
@@ -117,6 +166,7 @@ TSelectPanel::TSelectPanel(TComponent* owner)
   relayOnTwoLines(finalWords_);
   childHints_.OnChange = [this] { ApplyChildHints(); };
   ApplyChildHints();
+  PassOnPartEvents();
   SetVisibility(style_);
   Layout();
 }
@@ -286,8 +336,7 @@ void TSelectPanel::RemoveDuplicates() {
       ++i;
       continue;
     }
-    items.Delete(i);
-    if (listView_->ItemFocused > i || listView_->ItemFocused >= items.Count()) --listView_->ItemFocused;
+    listView_->DeleteItem(i);
   }
 }
 
@@ -347,13 +396,11 @@ void TSelectPanel::DeleteClick() {
   TListItems& items = listView_->Items;
   const int focused = listView_->ItemFocused;
   if (focused < 0 || focused >= items.Count()) return;
-  items.Delete(focused);
-  listView_->ItemFocused = items.Count() == 0 ? -1 : std::min(focused, items.Count() - 1);
+  listView_->DeleteItem(focused);
 }
 
 void TSelectPanel::ClearClick() {
-  listView_->Items.Clear();
-  listView_->ItemFocused = -1;
+  listView_->ClearItems();
   if (listView_->CanFocus()) listView_->SetFocus();
   if (OnClearClick) OnClearClick(clearButton_);
 }

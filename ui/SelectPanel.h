@@ -18,6 +18,15 @@
 // column click picks the sort column, a second click reverses it) and drops
 // adjacent duplicates by CheckDuplicate.
 //
+// The parts' clicks, double-clicks, mouse, drag, dock and key events reach
+// the panel's own handlers (OnClick ... OnKeyPress), after the part's own
+// work; mouse and drag-over/drop coordinates are translated into the
+// panel's client coordinates. The sender of a click, double-click or drag is
+// the panel, but the list view and the edits stay the sender of theirs; the
+// sender of a mouse, dock or key event is the part. The list's item events
+// reach OnItemChanging (which may refuse the change), OnItemChange and
+// OnItemSelect.
+//
 // An empty word list (BeginWords, FinalWords) is kept empty and the labels
 // keep their captions: nothing of the panel fails for want of a line.
 #include <functional>
@@ -63,17 +72,48 @@ class TPimMaskEdit : public TMaskEdit {
   }
 };
 
+// What of a list item changes: its text, its image or its state (selected).
+enum class TItemChange { ctText, ctImage, ctState };
+
+using TLVSelectItemEvent = std::function<void(TComponent* sender, TListItem* item, bool selected)>;
+using TLVChangeEvent = std::function<void(TComponent* sender, TListItem* item, TItemChange change)>;
+using TLVChangingEvent =
+    std::function<void(TComponent* sender, TListItem* item, TItemChange change, bool& allowChange)>;
+
+// The list of a panel. A change of an item asks OnChanging first (which may
+// refuse it: nothing changes and nothing more fires), then makes it and
+// fires OnChange; a change of the selection then fires OnSelectItem.
+// Items go through DeleteItem and ClearItems, which keep the selection and
+// the focused item in step (an item deleted through Items() directly leaves
+// its selection behind).
 class TPimListView : public TListView {
  public:
   explicit TPimListView(TComponent* owner) : TListView(owner) {}
-  // A left mouse press focuses the list first; it is passed on (true) only
-  // when the list then has the focus.
-  bool MouseDownLeft();
+  // A left mouse press focuses the list first; it is passed on (OnMouseDown)
+  // only when the list then has the focus. Other buttons pass on at once.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  bool Selected(int index) const;
+  // The user selects or unselects item index (other items keep theirs):
+  // false when it already was so or OnChanging refused.
+  bool SetSelected(int index, bool selected);
+  // The item's caption is edited: false when unchanged or refused.
+  bool SetItemCaption(int index, const std::string& caption);
+  void DeleteItem(int index);
+  void ClearItems();
+
+  TLVSelectItemEvent OnSelectItem;
+  TLVChangeEvent OnChange;
+  TLVChangingEvent OnChanging;
 
   bool ColumnsAutoSize = true;
   bool ShowColumnHeaders = false;
   bool HideSelection = false;
   int ItemFocused = -1;  // the focused item's index, -1 for none
+
+ private:
+  bool AllowChange(TListItem& item, TItemChange change);
+  std::vector<const TListItem*> selected_;
 };
 
 class TSelectPanel : public TGroupBox {
@@ -169,12 +209,25 @@ class TSelectPanel : public TGroupBox {
   TDeleteClickEvent OnDeleteClick;
   TStyleChangingEvent OnStyleChanging;
   TStyleChangeEvent OnStyleChange;
+  // The list's item events, the list view their sender.
+  TLVSelectItemEvent OnItemSelect;
+  TLVChangeEvent OnItemChange;
+  TLVChangingEvent OnItemChanging;
 
  protected:
   // Leaving the panel: trim, put the range in order, OnExit.
   void DoExit() override;
 
  private:
+  // Passes the parts' click, double-click, mouse, drag, dock and key events,
+  // and the list's item events, on to the panel's own (SelectPanelEvents.cpp).
+  void PassOnPartEvents();
+  void PassOnEventsOf(TControl* part);
+  // The sender of a part's click, double-click or drag: the panel, or the
+  // list view or an edit itself.
+  TComponent* ClickSender(TControl* part);
+  // (x, y) of part in the panel's client coordinates.
+  void ToPanelClient(const TControl& part, int& x, int& y) const;
   void PickClick(TGSpeedButton* button, TWinControl* part);
   void SetVisibility(TSelectStyle style);
   void ExchangeSize();

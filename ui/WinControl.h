@@ -13,6 +13,10 @@
 // Messages: a control "sends a message to the window of its owner" through
 // SendToOwner; an owner that handles messages implements TMessageTarget,
 // any other owner drops them (nothing in the system handles them).
+//
+// Keys: KeyDown, KeyUp and KeyPress are the keys the user presses while the
+// control has the focus; each fires its event first, and a descendant's own
+// handling then acts on the key the handler left (none when it cleared it).
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -41,8 +45,6 @@ class TMessageTarget {
 // handles messages; answers whether it did.
 bool SendToOwner(const TComponent& sender, unsigned message, std::intptr_t wParam, TComponent* lParam);
 
-using TNotifyEvent = std::function<void(TComponent* sender)>;
-
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner) : TControl(owner) {}
@@ -64,9 +66,23 @@ class TWinControl : public TControl {
   // Nobody holds the focus any more (the windows that held it exit).
   static void ClearFocus();
 
+  // key: a virtual key code; char key: the character typed.
+  virtual void KeyDown(std::uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+  }
+  virtual void KeyUp(std::uint16_t& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+  }
+  virtual void KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+  }
+
   bool TabStop = false;
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
  protected:
   virtual void DoEnter() {

@@ -3,12 +3,37 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "fixtures/TestCompanyDb.h"
 #include "framework/DODeraZedu.h"
 #include "framework/UpdateTestSetup.h"
+#include "platform/SharedLibrary.h"
 #include "platform/SystemInfo.h"
 
 namespace {
+
+// The bytes of the second file of the part-way archives: found in a stored
+// archive to damage them there.
+const std::string kSecondFileBytes = "second file of the update " + std::string(200, 's');
+
+// How a stored archive is damaged: not at all, a byte of kSecondFileBytes
+// turned (its CRC no longer matches), or the archive cut off inside those
+// bytes.
+enum class Damage { None, BadCrc, CutShort };
+
+void DamageSecondFile(const std::string& archive, Damage how) {
+  if (how == Damage::None) return;
+  std::string bytes = ReadWholeFile(archive);
+  const std::size_t at = bytes.find(kSecondFileBytes);
+  ASSERT_NE(at, std::string::npos) << archive << " does not hold the second file's bytes as they are";
+  if (how == Damage::BadCrc) {
+    bytes[at + kSecondFileBytes.size() / 2] ^= 0x20;
+  } else {
+    bytes.resize(at + kSecondFileBytes.size() / 2);
+  }
+  WriteTextFile(archive, bytes);
+}
 
 TEST(Sha256, KnownDigests) {
   EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -64,30 +89,38 @@ TEST(DODeraZeduLibrary, TheVersionStampAgainstTheFile) {
   EXPECT_TRUE(library.CompareFileToDown("20000101", dir + "/missing.so"));
 }
 
-// Unpacking archives that must change nothing.
+// Unpacking archives that must change nothing. A damaged archive fails
+// part-way: its first file is whole and is written to its temporary file
+// before the damage in the second one is met (a CRC is only known once a
+// file's bytes have been read).
 struct RefusedArchive {
   const char* name;
   std::vector<ZipEntry> entries;
   const char* why;  // a part of the library's error text
+  Damage how = Damage::None;
 };
 
 class UnpackRefused : public ::testing::TestWithParam<RefusedArchive> {};
 
-TEST_P(UnpackRefused, LeavesTheTargetAsItWas) {
+TEST_P(UnpackRefused, LeavesTheTargetAsItWasAndTheOldPluginLoads) {
   const std::string dir = MakeTestDir("unpack");
   const std::string target = dir + "/target";
   std::filesystem::create_directories(target);
-  WriteTextFile(target + "/TestBatchS.so", "old");
+  std::filesystem::copy_file(MCOST_PROBE_PLUGIN_PATH, target + "/TestBatchS.so");
   const auto before = FolderContents(target);
   const std::string archive = dir + "/a.zip";
-  WriteZip(archive, GetParam().entries);
+  WriteZip(archive, GetParam().entries, GetParam().how != Damage::None);
+  DamageSecondFile(archive, GetParam().how);
 
   const TDODeraZedu library;
   std::string error;
   EXPECT_FALSE(library.UnZipFilesOrDir(archive, target, error));
   EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+  // No temporary file, no folder made, no file replaced.
   EXPECT_EQ(FolderContents(target), before);
   EXPECT_FALSE(std::filesystem::exists(dir + "/evil.so"));
+  const TSharedLibrary old(target + "/TestBatchS.so");
+  EXPECT_NE(old.Symbol("GetSvrController"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedArchive{"Symlink", {{"TestBatchS.so", "new"}, {"link", "../evil.so", ZipEntry::Symlink}}, "is a link"},
         RefusedArchive{"Backslash", {{"..\\evil.so", "x"}}, "leaves the target folder"},
         RefusedArchive{"Twice", {{"TestBatchS.so", "new"}, {"TestBatchS.so", "newer"}}, "twice"},
-        RefusedArchive{"NoFile", {{"sub/", "", ZipEntry::Folder}}, "holds no file"}),
+        RefusedArchive{"NoFile", {{"sub/", "", ZipEntry::Folder}}, "holds no file"},
+        RefusedArchive{"BadCrcInTheSecondFile",
+                       {{"TestBatchS.so", "new plug-in"}, {"More.so", kSecondFileBytes}},
+                       "CRC",
+                       Damage::BadCrc},
+        RefusedArchive{
+            "BadCrcInANewFolder",
+            {{"TestBatchS.so", "new plug-in"}, {"sub/", "", ZipEntry::Folder}, {"sub/More.so", kSecondFileBytes}},
+            "CRC",
+            Damage::BadCrc},
+        RefusedArchive{"CutInTheSecondFile",
+                       {{"TestBatchS.so", "new plug-in"}, {"More.so", kSecondFileBytes}},
+                       "archive",
+                       Damage::CutShort}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DODeraZeduLibrary, ADamagedArchiveChangesNothing) {
@@ -285,6 +331,108 @@ TEST_F(FileListUpdate, TheSwitchOffUsesTheFileWithoutLookingAtTheList) {
   std::string error;
   EXPECT_TRUE(CheckFileList(file, error, closed));
   EXPECT_EQ(ReadWholeFile(file), "old");
+}
+
+TEST_F(FileListUpdate, AnArchiveDamagedInItsSecondFileChangesNothing) {
+  const std::string archive = install.Repository() + "/pkg/testbatchs.so.zip";
+  WriteZip(archive, {{"TestBatchS.so", "new"}, {"More.so", kSecondFileBytes}}, true);
+  DamageSecondFile(archive, Damage::BadCrc);
+  install.SetRegistry("1", {{"testbatchs.so", Sha256FileHex(archive)}});
+  std::string error;
+  EXPECT_FALSE(Check(error));  // Check: the old file as it was, nothing beside it
+  EXPECT_EQ(error.rfind("Unzip new file[" + file + "] failed. ", 0), 0u) << error;
+  EXPECT_NE(error.find("CRC"), std::string::npos) << error;
+}
+
+// The Abort/Retry box of a failed download or unpacking never blocks: its
+// line goes to the message box's alert log (under the registry's base path)
+// and the update fails at once, as on Abort.
+struct BoxCase {
+  const char* name;
+  bool publishDamaged;  // else no archive: the download fails
+  bool interactive;
+  const char* failure;  // how the error text starts, after "<step> new file[<file>] failed. "
+};
+
+class BoxedUpdate : public FileListUpdate {
+ protected:
+  std::string base = MakeTestDir("update-box");
+
+  void SetRegistryWithBase(const std::vector<std::pair<std::string, std::string>>& trusted) const {
+    install.Registry().Rewrite(UpdateRegistryText("1", install.Repository(), trusted) +
+                               "[HKEY_LOCAL_MACHINE\\Software\\KVN\\Tressimer]\nServerPath=" + base + "\n");
+  }
+  // The texts of the message box's lines today (without their time).
+  std::vector<std::string> BoxLines() const {
+    const std::string text = ReadWholeFile(base + "/Log/" + AlertLogFileName("MessageBox", "D", NowOleDate()));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at);
+      lines.push_back(line.size() > 26 ? line.substr(26) : line);
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+  }
+};
+
+class UpdateMessageBox : public BoxedUpdate, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(UpdateMessageBox, ShowsTheFailureOnceAndReturns) {
+  std::vector<std::pair<std::string, std::string>> trusted;
+  if (GetParam().publishDamaged) {
+    const std::string archive = install.Repository() + "/pkg/testbatchs.so.zip";
+    WriteZip(archive, {{"TestBatchS.so", "new"}, {"More.so", kSecondFileBytes}}, true);
+    DamageSecondFile(archive, Damage::BadCrc);
+    trusted = {{"testbatchs.so", Sha256FileHex(archive)}};
+  }
+  SetRegistryWithBase(trusted);
+  const auto start = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  std::string error;
+  const bool ok = DownloadNewFile("29991231", "pkg", file, GetParam().interactive, error);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_FALSE(ok);
+  EXPECT_EQ(error.rfind(std::string(GetParam().failure) + " new file[" + file + "] failed. ", 0), 0u) << error;
+  EXPECT_EQ(UpdateAlertLines(error), 1) << error;
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  if (GetParam().interactive) {
+    // One box, one line: no Retry went round again.
+    EXPECT_EQ(BoxLines(), std::vector<std::string>{"Abort / Retry: " + error});
+    EXPECT_EQ(err, "Abort / Retry: " + error + "\n");
+  } else {
+    EXPECT_EQ(BoxLines(), std::vector<std::string>{});
+    EXPECT_EQ(err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UpdateMessageBox,
+                         ::testing::Values(BoxCase{"DownloadInteractive", false, true, "DownLoad"},
+                                           BoxCase{"UnzipInteractive", true, true, "Unzip"},
+                                           BoxCase{"DownloadQuiet", false, false, "DownLoad"},
+                                           BoxCase{"UnzipQuiet", true, false, "Unzip"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoxedUpdate, TheFileListCheckAsksInteractively) {
+  SetRegistryWithBase({});
+  std::string error;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Check(error));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(BoxLines(), std::vector<std::string>{"Abort / Retry: " + error});
+}
+
+// Only the name and the local folders can be tried here: a folder mounted
+// from the network (NFS, SMB/CIFS) needs a mount this test cannot make.
+TEST(IsNetworkPath, NamesOfSharesAndLocalFolders) {
+  const std::string dir = MakeTestDir("network-path");
+  EXPECT_TRUE(IsNetworkPath("\\\\server\\pkg\\TestBatchS.so"));
+  EXPECT_TRUE(IsNetworkPath("//server/pkg/TestBatchS.so"));
+  EXPECT_FALSE(IsNetworkPath(dir + "/TestBatchS.so"));
+  EXPECT_FALSE(IsNetworkPath(dir + "/missing/TestBatchS.so"));
+  EXPECT_FALSE(IsNetworkPath("/dev/shm/TestBatchS.so"));
+  EXPECT_FALSE(IsNetworkPath("TestBatchS.so"));
 }
 
 TEST(UpdateAlert, GoesToTheLogFolderOfTheHostProgram) {

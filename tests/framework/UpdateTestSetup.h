@@ -31,10 +31,12 @@ struct ZipEntry {
   Kind kind = File;
 };
 
-// Writes a zip archive of the entries to path.
-inline void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
+// Writes a zip archive of the entries to path; stored keeps each file's
+// bytes as they are (no compression), so that a test can find and damage them.
+inline void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries, bool stored = false) {
   archive* writer = archive_write_new();
   archive_write_set_format_zip(writer);
+  if (stored) archive_write_set_format_option(writer, "zip", "compression", "store");
   if (archive_write_open_filename(writer, path.c_str()) != ARCHIVE_OK) {
     const std::string why = archive_error_string(writer);
     archive_write_free(writer);
@@ -86,8 +88,10 @@ inline std::vector<std::pair<std::string, std::string>> FolderContents(const std
   return contents;
 }
 
-// The lines of today's update alert log that hold part.
+// The lines of today's update alert log that hold part (none for an empty
+// part).
 inline int UpdateAlertLines(const std::string& part) {
+  if (part.empty()) return 0;
   const std::string file = UpdateAlertFolder() + AlertLogFileName(kUpdateAlertName, "D", NowOleDate());
   const std::string text = ReadWholeFile(file);
   int count = 0;

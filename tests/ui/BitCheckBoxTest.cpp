@@ -184,4 +184,47 @@ TEST_F(BitCheckBoxTest, AGlyphFileThatCannotBeReadIsReportedAndTheBoxKeepsItsGly
   EXPECT_EQ(box.NumGlyphs(S::cbChecked), 2);
 }
 
+TEST_F(BitCheckBoxTest, InputEventsFireInOrderAndAKeyHandlerSteersTheSpace) {
+  TBitCheckBox box(nullptr);
+  std::vector<std::string> log;
+  box.OnClick = [&](TComponent* sender) {
+    EXPECT_EQ(sender, &box);
+    log.push_back(std::string("click ") + (box.Checked() ? "checked" : "unchecked"));
+  };
+  box.OnDblClick = [&](TComponent*) { log.push_back("double-click"); };
+  box.OnKeyPress = [&](TComponent* sender, char& key) {
+    EXPECT_EQ(sender, &box);
+    log.push_back(std::string("key ") + key);
+    if (key == 'x')
+      key = ' ';  // the handler turns an x into a space
+    else if (key == ' ')
+      key = '\0';  // and swallows a space
+  };
+  box.OnMouseDown = [&](TComponent*, TMouseButton button, TShiftState shift, int x, int y) {
+    EXPECT_EQ(button, TMouseButton::mbLeft);
+    log.push_back("down " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  box.OnMouseUp = [&](TComponent*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+
+  char key = ' ';
+  box.KeyPress(key);  // swallowed: no click
+  key = 'x';
+  box.KeyPress(key);  // made a space: a click, after the handler
+  box.MouseDown(TMouseButton::mbLeft, ssLeft, 5, 6);
+  box.MouseUp(TMouseButton::mbLeft, ssLeft, 5, 6);
+  box.Click();
+  // No double-clicks: the second click of a double-click toggles again and
+  // fires OnClick, never OnDblClick.
+  box.DblClick();
+  EXPECT_EQ(log, (std::vector<std::string>{"key  ", "key x", "click checked", "down 8 5,6", "up", "click unchecked",
+                                           "click checked"}));
+
+  // Disabled: no mouse input reaches the handlers.
+  log.clear();
+  box.SetEnabled(false);
+  box.MouseDown(TMouseButton::mbLeft, ssLeft, 5, 6);
+  box.MouseUp(TMouseButton::mbLeft, ssLeft, 5, 6);
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/TestPaths.h"
 #include "tests/ui/ClientInstallation.h"
@@ -100,6 +101,36 @@ TEST_F(GSpeedButtonTest, ADisabledButtonPaintsItsSecondImageAndTakesNoClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(GSpeedButtonTest, DoubleClicksAndTheMouseReachTheButtonOnlyWhileEnabled) {
+  TF2Button button(nullptr);
+  std::vector<std::string> log;
+  button.OnDblClick = [&](TComponent* sender) {
+    EXPECT_EQ(sender, &button);
+    log.push_back("double-click");
+  };
+  button.OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int x, int y) {
+    log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+  };
+  button.OnMouseMove = [&](TComponent*, TShiftState shift, int, int) {
+    log.push_back("move " + std::to_string(shift));
+  };
+  button.OnMouseUp = [&](TComponent*, TMouseButton button, TShiftState, int, int) {
+    log.push_back(button == TMouseButton::mbMiddle ? "up middle" : "up");
+  };
+  button.MouseDown(TMouseButton::mbMiddle, ssMiddle, 2, 3);
+  button.MouseMove(ssMiddle | ssAlt, 4, 4);
+  button.MouseUp(TMouseButton::mbMiddle, 0, 4, 4);
+  button.DblClick();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 2,3", "move 34", "up middle", "double-click"}));
+  log.clear();
+  button.SetEnabled(false);
+  button.MouseDown(TMouseButton::mbMiddle, ssMiddle, 2, 3);
+  button.MouseMove(ssMiddle, 4, 4);
+  button.MouseUp(TMouseButton::mbMiddle, 0, 4, 4);
+  button.DblClick();
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(GSpeedButtonTest, AnF2ButtonPlacesItselfBesideItsEdit) {
   TComponent form;
   auto* edit = new TEdit(&form);
@@ -135,8 +166,8 @@ TEST_F(GSpeedButtonTest, TwoF2ButtonsCannotServeOneEdit) {
   auto* first = new TF2Button(&form);
   auto* second = new TF2Button(&form);
   second->SetName("btnSecond");
-  ASSERT_TRUE(first->SetF2Control(edit));
-  ASSERT_TRUE(second->SetF2Control(other));
+  EXPECT_TRUE(first->SetF2Control(edit));
+  EXPECT_TRUE(second->SetF2Control(other));
   bool accepted = true;
   const std::string said = StandardErrorOf([&] { accepted = second->SetF2Control(edit); });
   EXPECT_FALSE(accepted);
