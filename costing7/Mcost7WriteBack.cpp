@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/TextRoutines.h"
+#include "costing/writeback/DocumentLineWrites.h"
 #include "costing/writeback/WriteBackStatements.h"
 #include "costing7/Mcost7Statements.h"
 #include "costing7/TdmMcost7.h"
@@ -76,14 +77,7 @@ void TMcost7WriteBack::Last1() {
   const Variant periodValue(wholeMonth ? period + "%" : period + "01");
   dm_.SetQuerySQL(*dm_.qryMain, WriteBackDocumentLinesSql(dm_.CostMethod == "1", wholeMonth, dm_.ItemSelection));
   dm_.ApplyOwnerPrefix("qryMain");
-  dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVTB, dm_.TempValues);
-  dm_.ApplyOwnerPrefix("qryTemp");
-  dm_.SetStatement(*dm_.qryOther, kWriteBackUpdateINVTA, dm_.OtherValues);
-  dm_.ApplyOwnerPrefix("qryOther");
-  dm_.SetStatement(*dm_.qryBatch3, kWriteBackUpdateINVTM, dm_.Batch3Values);
-  dm_.ApplyOwnerPrefix("qryBatch3");
-  dm_.SetStatement(*dm_.qryBatch4, kWriteBackUpdateINVTL, dm_.Batch4Values);
-  dm_.ApplyOwnerPrefix("qryBatch4");
+  TDocumentLineWrites writes(dm_);  // sets the single-line statements
   RunStatement(*dm_.qryMain, Variant::ArrayOf({periodValue, periodValue}));
   dm_.qryMain->First();
   if (dm_.StatusForm != nullptr)
@@ -101,24 +95,17 @@ void TMcost7WriteBack::Last1() {
     while (!dm_.qryMain->Eof() && type.AsString() == docType && number.AsString() == docNo) {
       if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
       transfer = mark.AsString() == "A";
-      row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo + " line " +
-             line.AsString();
-      Variant& values = transfer ? dm_.TempValues : dm_.Batch3Values;
-      values[0] = NumberOrZero(unitCost);
-      values[1] = NumberOrZero(cost);
-      values[2] = docType;
-      values[3] = docNo;
-      values[4] = line.AsString();
-      RunStatement(transfer ? *dm_.qryTemp : *dm_.qryBatch3, values);
+      // Edition 7 copies the ledger line's costs as they stand, with no unit
+      // conversion (edition 9 works the unit cost out from the document
+      // line's converted quantity).
+      writes.AddLine(transfer, docType, docNo, line.AsString(), NumberOrZero(unitCost), NumberOrZero(cost));
       dm_.qryMain->Next();
     }
-    row_ = std::string(transfer ? "transfer document " : "issue document ") + docType + "-" + docNo + " total";
-    Variant& values = transfer ? dm_.OtherValues : dm_.Batch4Values;
-    values[0] = docType;
-    values[1] = docNo;
-    RunStatement(transfer ? *dm_.qryOther : *dm_.qryBatch4, values);
+    writes.EndDocument(transfer, docType, docNo);
   }
   dm_.qryMain->Close();
+  const char* action = "";
+  writes.Write(row_, action);
 }
 
 void TMcost7WriteBack::Last2() {

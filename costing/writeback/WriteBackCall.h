@@ -9,8 +9,7 @@
 // The items whose FIFO or lot-level costing failed (ItemsNotCosted) keep
 // their stock rows as they were. The steps are in files of their own:
 //   WriteBackDocsAndStock.cpp  Run: the transaction, the report
-//   WriteBackDocuments.cpp     "Last1": the document lines and their costs
-//   WriteBackDocumentLines.cpp "Last1": the costs written in set statements
+//   WriteBackDocuments.cpp     "Last1" (its writes: DocumentLineWrites.h)
 //   WriteBackStock.cpp         "Last2" (with AddMissingLotStock.cpp)
 // The statements are in WriteBackStatements.*.
 //
@@ -18,9 +17,7 @@
 // the whole write-back back, clears RunOk and is reported (AddError and the
 // run log) with the step, the row (document or item and warehouse), the
 // statement and the database's error; nothing raises out of Run.
-#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "platform/KvADOQuery.h"
 
@@ -43,34 +40,6 @@ class TWriteBackCall {
   // The two steps, inside the transaction; failures pass on.
   void WriteBackDocuments();  // "Last1": document lines and totals
   void WriteBackStock();      // "Last2": INVMC, INVML and the INVMB totals
-
-  // The costs of one document line as "Last1" works them out, and how many
-  // ledger lines gave them (a transfer line is matched by its two ledger
-  // lines; the last one's costs stay, and the line is updated once for each).
-  struct DocumentLineCost {
-    bool transfer = false;  // INVTB, else INVTM
-    std::string type, number, line;
-    double unitCost = 0, amount = 0;
-    int times = 1;
-  };
-  struct DocumentKey {
-    bool transfer = false;  // INVTA, else INVTL
-    std::string type, number;
-    std::size_t linesEnd = 0;  // its lines are those before this index
-  };
-  // Writes the lines' costs, then the documents' totals, each table in one
-  // statement per update round from a work table of the connection. When a
-  // set statement fails (the database undoes it), every line and total is
-  // written again one by one with the statements of the single-line form,
-  // so that the failure names its document line.
-  void WriteDocumentLines(const std::vector<DocumentLineCost>& lines, const std::vector<DocumentKey>& documents);
-  // A statement of the company tables on query, with the audit columns and
-  // the owner prefix.
-  TKvADOQuery& SetDataModuleText(TKvADOQuery& query, const char* text);
-  // The single-line form: each line's update in the order given, each
-  // document's total after its lines.
-  void WriteDocumentLinesOneByOne(const std::vector<DocumentLineCost>& lines,
-                                  const std::vector<DocumentKey>& documents);
 
   TdmMCOST7& dm_;
   // What the write-back is doing: the step, the row and the statement.

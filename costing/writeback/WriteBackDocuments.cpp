@@ -3,14 +3,14 @@
 // documents, their quantities converted to the stock unit, and each
 // document's total (INVTA, INVTL) over all its lines. The lines are read
 // with their document line in one statement, their costs worked out here
-// and written together at the end (WriteBackDocumentLines.cpp).
+// and written together at the end (DocumentLineWrites.h).
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/writeback/DocumentLineWrites.h"
 #include "costing/writeback/UnitConvOnSJ.h"
 #include "costing/writeback/WriteBackCall.h"
 #include "costing/writeback/WriteBackStatements.h"
@@ -38,14 +38,7 @@ void TWriteBackCall::WriteBackDocuments() {
   const Variant periodValue(wholeMonth ? period + "%" : period + "01");
   dm_.SetQuerySQL(*dm_.qryMain, sql);
   dm_.ApplyOwnerPrefix("qryMain");
-  dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVTB, dm_.TempValues);
-  dm_.ApplyOwnerPrefix("qryTemp");
-  dm_.SetStatement(*dm_.qryOther, kWriteBackUpdateINVTA, dm_.OtherValues);
-  dm_.ApplyOwnerPrefix("qryOther");
-  dm_.SetStatement(*dm_.qryBatch3, kWriteBackUpdateINVTM, dm_.Batch3Values);
-  dm_.ApplyOwnerPrefix("qryBatch3");
-  dm_.SetStatement(*dm_.qryBatch4, kWriteBackUpdateINVTL, dm_.Batch4Values);
-  dm_.ApplyOwnerPrefix("qryBatch4");
+  TDocumentLineWrites writes(dm_);  // sets the single-line statements
   if (!dm_.OpenQueryWithParams(*dm_.qryMain, Variant::ArrayOf({periodValue, periodValue}))) {
     throw std::runtime_error("the document line selection could not be run");
   }
@@ -64,8 +57,6 @@ void TWriteBackCall::WriteBackDocuments() {
   TKvADOField& docItem = dm_.qryMain->FieldByName("DOCITEM");
   TKvADOField& docQty = dm_.qryMain->FieldByName("DOCQTY");
   TKvADOField& docUnit = dm_.qryMain->FieldByName("DOCUNIT");
-  std::vector<DocumentLineCost> lines;
-  std::vector<DocumentKey> documents;
   while (!dm_.qryMain->Eof()) {
     const std::string docType = type.AsString();
     const std::string docNo = number.AsString();
@@ -93,17 +84,7 @@ void TWriteBackCall::WriteBackDocuments() {
                          (transfer ? "\" AND TB002=\"" : "\" AND TM002=\"") + docNo +
                          (transfer ? "\" AND TB003=\"" : "\" AND TM003=\"") + lineNo + "\" ");
         }
-        DocumentLineCost* last = lines.empty() ? nullptr : &lines.back();
-        if (last != nullptr && last->transfer == transfer && last->type == docType && last->number == docNo &&
-            last->line == lineNo) {
-          // The same document line again (the other ledger line of a
-          // transfer): its costs replace the first ones.
-          last->unitCost = unitCost;
-          last->amount = amount;
-          ++last->times;
-        } else {
-          lines.push_back({transfer, docType, docNo, lineNo, unitCost, amount, 1});
-        }
+        writes.AddLine(transfer, docType, docNo, lineNo, unitCost, amount);
       }
       dm_.qryMain->Next();
     }
@@ -114,10 +95,10 @@ void TWriteBackCall::WriteBackDocuments() {
                                           : " UPDATE INVTL TL021=SUM(TM013) WHERE TL001='") +
                      docType + (transfer ? "' AND TA002='" : "' AND TL002='") + docNo + "' ");
     }
-    documents.push_back({transfer, docType, docNo, lines.size()});
+    writes.EndDocument(transfer, docType, docNo);
   }
   dm_.qryMain->Close();
-  WriteDocumentLines(lines, documents);
+  writes.Write(row_, action_);
 }
 
 }  // namespace mcost::inline costing

@@ -1,15 +1,14 @@
-// "Last1" of the end write-back, its writes: the costs of the document lines
-// worked out by WriteBackDocuments, and their documents' totals, in a few
-// set statements over work tables of the connection, with the single-line
-// statements as the form that names a failing line.
+// TDocumentLineWrites: the document lines' costs and their documents'
+// totals written in set statements over work tables of the connection, with
+// the single-line statements as the form that names a failing line.
+#include "costing/writeback/DocumentLineWrites.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "costing/TdmMCOST7.h"
-#include "costing/writeback/WriteBackCall.h"
 #include "costing/writeback/WriteBackStatements.h"
 
 namespace mcost::inline costing {
@@ -25,19 +24,51 @@ void SetWorkText(TKvADOQuery& query, const char* text) {
 
 std::string Kind(bool transfer) { return transfer ? "A" : "B"; }
 
+std::string DocumentName(bool transfer, const std::string& type, const std::string& number) {
+  return std::string(transfer ? "transfer document " : "issue document ") + type + "-" + number;
+}
+
 }  // namespace
 
-TKvADOQuery& TWriteBackCall::SetDataModuleText(TKvADOQuery& query, const char* text) {
+TDocumentLineWrites::TDocumentLineWrites(TdmMCOST7& dm) : dm_(dm) {
+  dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVTB, dm_.TempValues);
+  dm_.ApplyOwnerPrefix("qryTemp");
+  dm_.SetStatement(*dm_.qryOther, kWriteBackUpdateINVTA, dm_.OtherValues);
+  dm_.ApplyOwnerPrefix("qryOther");
+  dm_.SetStatement(*dm_.qryBatch3, kWriteBackUpdateINVTM, dm_.Batch3Values);
+  dm_.ApplyOwnerPrefix("qryBatch3");
+  dm_.SetStatement(*dm_.qryBatch4, kWriteBackUpdateINVTL, dm_.Batch4Values);
+  dm_.ApplyOwnerPrefix("qryBatch4");
+}
+
+void TDocumentLineWrites::AddLine(bool transfer, const std::string& type, const std::string& number,
+                                  const std::string& line, double unitCost, double amount) {
+  if (!lines_.empty()) {
+    LineCost& last = lines_.back();
+    if (last.transfer == transfer && last.type == type && last.number == number && last.line == line) {
+      last.unitCost = unitCost;
+      last.amount = amount;
+      ++last.times;
+      return;
+    }
+  }
+  lines_.push_back({transfer, type, number, line, unitCost, amount, 1});
+}
+
+void TDocumentLineWrites::EndDocument(bool transfer, const std::string& type, const std::string& number) {
+  documents_.push_back({transfer, type, number, lines_.size()});
+}
+
+TKvADOQuery& TDocumentLineWrites::SetCompanyText(TKvADOQuery& query, const char* text) {
   query.Close();
   dm_.SetQuerySQL(query, text);
   dm_.ApplyOwnerPrefix(query.Name());
   return query;
 }
 
-void TWriteBackCall::WriteDocumentLines(const std::vector<DocumentLineCost>& lines,
-                                        const std::vector<DocumentKey>& documents) {
-  row_.clear();
-  action_ = "making the work tables of the document lines";
+void TDocumentLineWrites::Write(std::string& row, const char*& action) {
+  row.clear();
+  action = "making the work tables of the document lines";
   // The work tables' statements run on qryTempTable, the set updates on
   // qryBatch5: the costing is done with both.
   TKvADOQuery& work = *dm_.qryTempTable;
@@ -57,10 +88,10 @@ void TWriteBackCall::WriteDocumentLines(const std::vector<DocumentLineCost>& lin
   SetWorkText(work, kLast1WorkDocsCreate);
   work.ExecSQL();
 
-  action_ = "filling the work table of the document lines";
+  action = "filling the work table of the document lines";
   SetWorkText(work, kLast1WorkLinesInsert);
   int rounds = 0;
-  for (const DocumentLineCost& line : lines) {
+  for (const LineCost& line : lines_) {
     work.ParamByName("DKIND").SetString(Kind(line.transfer));
     work.ParamByName("K1").SetString(line.type);
     work.ParamByName("K2").SetString(line.number);
@@ -71,52 +102,51 @@ void TWriteBackCall::WriteDocumentLines(const std::vector<DocumentLineCost>& lin
     work.ExecSQL();
     rounds = std::max(rounds, line.times);
   }
-  action_ = "filling the work table of the documents";
+  action = "filling the work table of the documents";
   SetWorkText(work, kLast1WorkDocsInsert);
-  for (const DocumentKey& document : documents) {
+  for (const Document& document : documents_) {
     work.ParamByName("DKIND").SetString(Kind(document.transfer));
     work.ParamByName("K1").SetString(document.type);
     work.ParamByName("K2").SetString(document.number);
     work.ExecSQL();
   }
 
+  TKvADOQuery& set = *dm_.qryBatch5;
   try {
     // Round n updates the lines given n or more times, so that each line is
-    // updated as often as ledger lines gave it costs (its FLAG counts them).
+    // updated as often as ledger lines gave it costs.
     for (int n = 1; n <= rounds; ++n) {
       for (const char* text : {kLast1SetINVTB, kLast1SetINVTM}) {
-        action_ = text == kLast1SetINVTB ? "updating the INVTB line costs" : "updating the INVTM line costs";
-        SetDataModuleText(*dm_.qryBatch5, text).ParamByName("N").SetInteger(n);
-        dm_.qryBatch5->ExecSQL();
+        action = text == kLast1SetINVTB ? "updating the INVTB line costs" : "updating the INVTM line costs";
+        SetCompanyText(set, text).ParamByName("N").SetInteger(n);
+        set.ExecSQL();
       }
     }
-    action_ = "updating the INVTA totals TA012";
-    SetDataModuleText(*dm_.qryBatch5, kLast1SetINVTA).ExecSQL();
-    action_ = "updating the INVTL totals TL021";
-    SetDataModuleText(*dm_.qryBatch5, kLast1SetINVTL).ExecSQL();
+    action = "updating the INVTA totals TA012";
+    SetCompanyText(set, kLast1SetINVTA).ExecSQL();
+    action = "updating the INVTL totals TL021";
+    SetCompanyText(set, kLast1SetINVTL).ExecSQL();
   } catch (const std::exception& e) {
     // The failing statement changed nothing; the single-line form finds
     // and names the line or document it fails on.
-    const std::string setFailure = std::string(action_) + ": " + e.what();
-    WriteDocumentLinesOneByOne(lines, documents);
-    row_.clear();
-    action_ = "writing the document lines in set statements";
+    const std::string setFailure = std::string(action) + ": " + e.what();
+    WriteOneByOne(row, action);
+    row.clear();
+    action = "writing the document lines in set statements";
     throw std::runtime_error(setFailure);
   }
-  action_ = "dropping the work tables of the document lines";
+  action = "dropping the work tables of the document lines";
   dropWorkTables();
 }
 
-void TWriteBackCall::WriteDocumentLinesOneByOne(const std::vector<DocumentLineCost>& lines,
-                                                const std::vector<DocumentKey>& documents) {
+void TDocumentLineWrites::WriteOneByOne(std::string& row, const char*& action) {
   // Each document's lines, then its total, in the order they were read.
   std::size_t next = 0;
-  for (const DocumentKey& document : documents) {
+  for (const Document& document : documents_) {
     for (; next < document.linesEnd; ++next) {
-      const DocumentLineCost& line = lines[next];
-      row_ = std::string(line.transfer ? "transfer document " : "issue document ") + line.type + "-" + line.number +
-             " line " + line.line;
-      action_ = line.transfer ? "updating the INVTB line cost" : "updating the INVTM line cost";
+      const LineCost& line = lines_[next];
+      row = DocumentName(line.transfer, line.type, line.number) + " line " + line.line;
+      action = line.transfer ? "updating the INVTB line cost" : "updating the INVTM line cost";
       TKvADOQuery& update = line.transfer ? *dm_.qryTemp : *dm_.qryBatch3;
       Variant& values = line.transfer ? dm_.TempValues : dm_.Batch3Values;
       values[0] = line.unitCost;
@@ -130,9 +160,8 @@ void TWriteBackCall::WriteDocumentLinesOneByOne(const std::vector<DocumentLineCo
         }
       }
     }
-    row_ = std::string(document.transfer ? "transfer document " : "issue document ") + document.type + "-" +
-           document.number;
-    action_ = document.transfer ? "updating the INVTA total TA012" : "updating the INVTL total TL021";
+    row = DocumentName(document.transfer, document.type, document.number);
+    action = document.transfer ? "updating the INVTA total TA012" : "updating the INVTL total TL021";
     TKvADOQuery& total = document.transfer ? *dm_.qryOther : *dm_.qryBatch4;
     Variant& values = document.transfer ? dm_.OtherValues : dm_.Batch4Values;
     values[0] = document.type;
