@@ -187,9 +187,12 @@ TEST(OleDateFormat, RunStampOfTheLastMillisecond) {
 }
 
 TEST(OleDateNow, IsTheLocalTimeWithMilliseconds) {
-  const std::time_t before = std::time(nullptr);
+  // The same clock as NowOleDate: time() may read a coarser one that is
+  // still in the last second.
+  const auto seconds = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+  const std::time_t before = seconds();
   const double now = NowOleDate();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = seconds();
   std::tm lb{}, la{};
   localtime_r(&before, &lb);
   localtime_r(&after, &la);
