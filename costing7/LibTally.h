@@ -9,10 +9,10 @@
 // of the four cost elements (only with status "Y"). Nothing is raised to the
 // caller.
 //
-// The routine is not built yet: every call answers status "N" with the log
-// text kFifo7NotBuilt, so that TdmMcost7::FifoItem reports each FIFO item
-// (and lot) as not costed, by name, and the end write-back leaves its stock
-// rows as they were.
+// The routine and its steps: costing7/fifo/ (Fifo7CostCall.h). The queue
+// ##TMPFI is a temporary table of the run's connection, made afresh by
+// every call. A failing statement is an error of the item: status "N" with
+// "Error: " and the message naming item, step and statement, rolled back.
 #include <string>
 
 #include "platform/Variant.h"
@@ -20,8 +20,6 @@
 namespace mcost::inline costing7 {
 
 class TdmMcost7;
-
-inline constexpr const char* kFifo7NotBuilt = "Error: the edition 7 FIFO routine is not built";
 
 // item and ym trimmed; flagA "Y"/"N" (read by no step); lot the ME002 of a
 // kind "4" item, else empty; flagB "Y" carries the layers forward; sys024

@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/CharValue.h"
+#include "costing/fifo/FifoCallState.h"
+#include "costing/fifo/FifoMonthSteps.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
@@ -42,7 +43,9 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
                       const std::string& priceTable, const std::string& elemATable, const std::string& elemBTable,
                       Variant& result);
 
-class TFifoCostCall {
+// FifoNextYearMonth and ReadFifoIssueLine, which both editions use:
+// FifoMonthSteps.h.
+class TFifoCostCall : public TFifoCallState {
  public:
   TFifoCostCall(TdmMCOST7& dm, TQueryAssemble& bank);
   ~TFifoCostCall();
@@ -52,13 +55,7 @@ class TFifoCostCall {
   TdmMCOST7& Dm;
   TQueryAssemble& Bank;
 
-  // ---- Arguments, trimmed and normalised ------------------------------------
-  std::string Item;
-  std::string YM;             // "YYYYMM"
-  std::string FlagA;          // "Y" or "N"
-  std::string Lot;            // empty for a whole item
-  std::string FlagB;          // "Y": the remaining layers become next month's opening layers
-  std::string Sys024;         // "2": quantities count in packing units (see Converts)
+  // ---- Arguments of edition 9 only (the shared ones: TFifoCallState) --------
   std::string Sys162;         // "Y": the element-detail form; "N" when given empty
   int PriceDecimals = 0;      // MF005
   int AmountDecimals = 0;     // MF006
@@ -68,44 +65,9 @@ class TFifoCostCall {
   std::string ElemATable;     // ##TEMPA of the run (not used by the amount form)
   std::string ElemBTable;     // ##TEMPB of the run (not used by the amount form)
 
-  // ---- Worked out by the checks -------------------------------------------
-  std::string NextYM;  // the year-month after YM
-  std::string YM00;    // YM + "00": the month's lines are dated after it ...
-  std::string Next00;  // ... and before NextYM + "00"
-  std::string MB019;
-  std::string MB442;
-  std::string MD002;  // the item's conversion unit, empty without one
-  int MD003 = 0;
-  int MD004 = 0;
-
-  // ---- Run state ------------------------------------------------------------
-  std::string Status;  // "Y", "N" or "E" once decided
-  std::string Log;     // the step texts, CR LF between them
-  // Rows the queue fill of the month inserted for this item and month.
-  long long QueuedRowCount = 0;
-  // The current issue's quantity still to be written off (converted units)
-  // and, after WriteOffIssueNoCost, its element amounts still to be written
-  // off (their sum): what the shortage note reports after a false answer.
-  long double RemainingQty = 0;
-  long double RemainingAmount = 0;
-  // The ending element unit costs, first to fourth element column.
-  std::array<long double, 4> Cost{};
   // The run's element split table ##TMPFA (element-detail form only; the
   // data module's TmpFaName, created with the run's other tables).
   std::string SplitTable;
-
-  // The issue line the walk stands at (a row of the month's issue list).
-  struct IssueLine {
-    std::string LA001, LA004, LA006, LA007, LA008, LA016, LA022, MQ003, MQ062;
-    int LA005 = 0;
-    double LA011 = 0;
-    std::array<double, 4> Elements{};  // LA017, LA018, LA019, LA020
-    // The write-off key of the issue: LA004 + LA022 + LA008 as the server
-    // joins the three CHAR columns, each padded to its width (8, 9, 4), as a
-    // statement builds the layer key of a receipt.
-    std::string Key() const { return PadCharValue(LA004, 8) + PadCharValue(LA022, 9) + PadCharValue(LA008, 4); }
-  };
-  IssueLine Issue;
 
   // Four working queries on dm.dbBatch, for the statements the steps build
   // at run time (the issue list, the split table ...).
@@ -113,17 +75,6 @@ class TFifoCostCall {
   // ---- FifoMonthEndCost.cpp ---------------------------------------------------
   // The constructor creates the four on dm.dbBatch. The month-end steps use
   // none of them: the issue list is the data module's (FifoIssueLists()).
-
-  // ---- Helpers shared by the steps ----------------------------------------
-  // Appends a step text to Log, after CR LF unless Log is empty.
-  void AppendLog(const std::string& text);
-  // Whether quantities count in packing units: Sys024 "2", MD002 set and
-  // MD003, MD004 both non-zero.
-  bool Converts() const;
-  // A stored quantity (whole units with thousandths counting small units)
-  // in converted units, and back; both the identity when !Converts().
-  long double Converted(long double stored) const;
-  long double Stored(long double converted) const;
 
   // ---- Steps on one issue (FifoWriteOffIssue.cpp) -------------------------
   // Write the current Issue off against the open layers of the queue: true

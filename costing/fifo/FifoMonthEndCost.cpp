@@ -16,6 +16,7 @@
 #include "costing/fifo/FifoCostCall.h"
 #include "costing/fifo/FifoFieldValues.h"
 #include "costing/fifo/FifoIssueLists.h"
+#include "costing/fifo/FifoMonthSteps.h"
 #include "costing/statements/BankPlaces.h"
 #include "costing/statements/QueryAssemble.h"
 #include "platform/AsciiText.h"
@@ -26,11 +27,7 @@ namespace mcost::inline costing {
 
 namespace {
 
-const char* const kIndent = "       ";
-const char* const kError11 = "       Error11: 参数传入错误！";
-const char* const kError12 = "       Error12: 品号成本计价方式设置错误！";
 const char* const kError12Invlm = "       Error12: 删除成本要素出库核销明细档(INVLM)失败！";
-const char* const kError41 = "       Error41: 所有入库队列核销完毕，本笔出库无法完成核销，无法计算本笔出库成本！";
 const char* const kSplitTableMissing = "Error: the run has no element split table (##TMPFA)";
 
 std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
@@ -51,23 +48,8 @@ int WholeNumber(const std::string& text, const char* what) {
   return std::stoi(t);
 }
 
-// The year-month after ym ("YYYYMM"); raises for a text of another form.
-std::string NextYearMonth(const std::string& ym) {
-  bool digits = ym.size() == 6;
-  for (char ch : ym) digits = digits && ch >= '0' && ch <= '9';
-  if (!digits) throw std::invalid_argument("FifoMonthEndCost: year-month '" + ym + "' is not YYYYMM");
-  const int year = std::stoi(ym.substr(0, 4));
-  const int month = std::stoi(ym.substr(4, 2));
-  char text[16];
-  if (ym.substr(4, 2) == "12") {
-    std::snprintf(text, sizeof text, "%02d01", year + 1);
-  } else {
-    std::snprintf(text, sizeof text, "%s%02d", ym.substr(0, 4).c_str(), month + 1);
-  }
-  return text;
-}
-
-// Categories whose lines count by the sign of LA005, whatever MQ062 says.
+// Categories whose lines count by the sign of LA005, whatever MQ062 says
+// (edition 7 counts only 58, 42 and 43 so, and prices by MQ062 alone).
 bool CountsBySign(const std::string& mq003) {
   return mq003 == "58" || mq003 == "42" || mq003 == "43" || mq003 == "28" || mq003 == "29";
 }
@@ -76,15 +58,6 @@ bool CountsBySign(const std::string& mq003) {
 bool TakesCost(const TFifoCostCall::IssueLine& issue) {
   if (!CountsBySign(issue.MQ003)) return issue.MQ062 == "2";
   return issue.LA005 == -1 && issue.MQ003 != "29";
-}
-
-std::string FieldText(TKvADOQuery& q, const char* name) {
-  TKvADOField& f = q.FieldByName(name);
-  return f.IsNull() ? std::string() : f.AsString();
-}
-double FieldNumber(TKvADOQuery& q, const char* name) {
-  TKvADOField& f = q.FieldByName(name);
-  return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
 void SetParam(TKvADOQuery& q, const char* name, const Variant& value) { q.ParamByName(name).SetValue(value); }
@@ -174,74 +147,8 @@ bool RecostEarlierReturns(TFifoCostCall& c, const MonthKeys& keys) {
   return RunGuarded(c, ledger, withLot ? kLedgerLot : kLedger, false);
 }
 
-// A number written with two decimals, as "%.2f" writes it.
-std::string TwoDecimals(long double value) {
-  const double v = static_cast<double>(value);
-  const int size = std::snprintf(nullptr, 0, "%.2f", v);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::snprintf(text.data(), text.size() + 1, "%.2f", v);
-  return text;
-}
-
-// Step 4's shortage row of the current issue: inserted, or the existing one
-// of the month updated.
-void WriteShortageRow(TFifoCostCall& c, bool costTaking) {
-  std::string note = "所有入库队列核销完毕,本笔出库无法完成核销,未核销数量:[" + TwoDecimals(c.RemainingQty) + "]";
-  if (!costTaking) note += ",未核销金额:[" + TwoDecimals(c.RemainingAmount) + "]";
-  const bool missing = c.ShortageRowMissing();
-  TKvADOQuery& q = c.Bank.Query(missing ? kBankShortageRowInsert : kBankShortageRowUpdate);
-  q.Close();
-  SetParam(q, "xItem", c.Item);
-  SetParam(q, "xYM", c.YM);
-  SetParam(q, "xKey", c.Issue.Key());
-  SetParam(q, "xLA006", c.Issue.LA006);
-  SetParam(q, "xLA007", c.Issue.LA007);
-  SetParam(q, "xLA008", c.Issue.LA008);
-  SetParam(q, "xLA004", c.Issue.LA004);
-  SetParam(q, "xLA022", c.Issue.LA022);
-  SetParam(q, "xNote", note);
-  if (missing) SetParam(q, "xLot", c.Issue.LA016);
-  q.ExecSQL();
-}
-
-// The issue list's columns by position (the order of its SELECT): the walk
-// reads each row without a look-up by name.
-enum IssueColumn {
-  kLA004,
-  kLA005,
-  kLA006,
-  kLA007,
-  kLA008,
-  kLA011,
-  kLA017,
-  kLA018,
-  kLA019,
-  kLA020,
-  kLA022,
-  kMQ062,
-  kLA016,
-  kLA001,
-  kMQ003
-};
-
-void ReadIssue(TKvADOQuery& list, TFifoCostCall::IssueLine& issue) {
-  issue.LA001 = TextAt(list, kLA001);
-  issue.LA004 = TextAt(list, kLA004);
-  issue.LA005 = static_cast<int>(NumberAt(list, kLA005));
-  issue.LA006 = TextAt(list, kLA006);
-  issue.LA007 = TextAt(list, kLA007);
-  issue.LA008 = TextAt(list, kLA008);
-  issue.LA011 = NumberAt(list, kLA011);
-  issue.LA016 = TextAt(list, kLA016);
-  issue.LA022 = TextAt(list, kLA022);
-  issue.MQ003 = TextAt(list, kMQ003);
-  issue.MQ062 = TextAt(list, kMQ062);
-  issue.Elements = {NumberAt(list, kLA017), NumberAt(list, kLA018), NumberAt(list, kLA019), NumberAt(list, kLA020)};
-}
-
-// Step 4: every issue of the month written off in order. False after a
-// shortage (row written, status "E", Error41 in the log): the later issues
-// are not walked.
+// Step 4: every issue of the month written off in order (FifoMonthSteps.h).
+// False after a shortage: the later issues are not walked.
 bool WalkIssues(TFifoCostCall& c, const MonthKeys& keys) {
   TKvADOQuery& list = c.Dm.FifoIssueLists().List(!c.Lot.empty());
   SetParam(list, "xItem", c.Item);
@@ -249,24 +156,19 @@ bool WalkIssues(TFifoCostCall& c, const MonthKeys& keys) {
   SetParam(list, "xNext00", keys.next00);
   if (!c.Lot.empty()) SetParam(list, "xLot", c.Lot);
   list.Open();
-  for (; !list.Eof(); list.Next()) {
-    ReadIssue(list, c.Issue);
-    c.AppendLog(std::string(kIndent) + "出库序号：" + c.Issue.LA006 + "-" + c.Issue.LA007 + "-" + c.Issue.LA008);
-    const bool costTaking = TakesCost(c.Issue);
-    c.RemainingQty = 0;
-    c.RemainingAmount = 0;
+  FifoIssueSteps steps;
+  steps.takesCost = [&c] { return TakesCost(c.Issue); };
+  steps.writeOff = [&c](bool costTaking) {
     const bool done = costTaking ? c.WriteOffIssue() : c.WriteOffIssueNoCost();
     if (done && costTaking && c.Sys162 == "Y" && c.Issue.MQ003 == "23") c.SalesReturnCost();
-    if (!done) {
-      WriteShortageRow(c, costTaking);
-      list.Close();
-      c.Status = "E";
-      c.AppendLog(kError41);
-      return false;
-    }
-  }
-  list.Close();
-  return true;
+    return done;
+  };
+  steps.shortageRowMissing = [&c] { return c.ShortageRowMissing(); };
+  steps.shortageStatement = [&c](bool insert) -> TKvADOQuery& {
+    return c.Bank.Query(insert ? kBankShortageRowInsert : kBankShortageRowUpdate);
+  };
+  steps.execute = [](TKvADOQuery& q) { q.ExecSQL(); };
+  return WalkFifoIssues(c, list, steps);
 }
 
 void RunBank(TFifoCostCall& c, int n, const MonthKeys* keys, bool lotParam) {
@@ -288,17 +190,7 @@ void EndingUnitCosts(TFifoCostCall& c) {
   TKvADOQuery& q = c.Bank.Query(kBankEndingSums);
   q.Close();
   q.Open();
-  const long double whole = FieldNumber(q, "FI008A");
-  const long double rest = FieldNumber(q, "FI008B");
-  const long double sums[4] = {FieldNumber(q, "CostA"), FieldNumber(q, "CostB"), FieldNumber(q, "CostC"),
-                               FieldNumber(q, "CostD")};
-  q.Close();
-  const long double qty =
-      c.Converts() ? PackingQuantityRatioFirst<long double>(whole, rest, c.MD003, c.MD004) : whole + rest;
-  // In long double throughout (CostElements holds double).
-  for (std::size_t i = 0; i < 4; ++i) {
-    c.Cost[i] = CompareFloat(static_cast<double>(qty), 0.0) != 0 ? sums[i] / qty : 0.0L;
-  }
+  FifoEndingUnitCosts(c, q);
 }
 
 // Steps 2 to 8 inside the call's transaction. Every way out ends it: commit
@@ -307,7 +199,7 @@ void CostInTransaction(TFifoCostCall& c) {
   TKvADOConnection& conn = *c.Dm.dbBatch;
   const bool withLot = !c.Lot.empty();
   const MonthKeys keys{c.YM00, c.Next00};
-  c.AppendLog("Step2: 成本计价初始化……");
+  c.AppendLog(kFifoStep2);
   RollbackFailureRecord rollbackFailure;
   std::optional<TransactionScope> transaction;
   auto rollback = [&] {
@@ -328,9 +220,9 @@ void CostInTransaction(TFifoCostCall& c) {
     }
     RunBank(c, kBankLaterWriteOffsCleanUp.For(withLot), &keys, withLot);
     RunBank(c, kBankOpeningLayersReset.For(withLot), &keys, withLot);
-    c.AppendLog("       成本计价初始化完成。");
+    c.AppendLog(kFifoStep2Done);
 
-    c.AppendLog("Step3: 生成本期入库队列……");
+    c.AppendLog(kFifoStep3);
     try {
       c.Bank.Query(kBankQueueEmptied).ExecSQL();
     } catch (const std::exception& e) {
@@ -347,7 +239,7 @@ void CostInTransaction(TFifoCostCall& c) {
       if (withLot) SetParam(fill, "xLot", c.Lot);
       c.QueuedRowCount = fill.ExecSQL();
     }
-    c.AppendLog("       生成本期入库队列完成。");
+    c.AppendLog(kFifoStep3Done);
     if (c.Sys162 == "Y") {
       c.RecostEarlierReturnsElements();
     } else if (!RecostEarlierReturns(c, keys)) {
@@ -355,30 +247,30 @@ void CostInTransaction(TFifoCostCall& c) {
       return;
     }
 
-    c.AppendLog("Step4: 计算本期出库成本……");
+    c.AppendLog(kFifoStep4);
     const bool covered = WalkIssues(c, keys);
-    if (covered) c.AppendLog("       计算本期出库成本完成。");
+    if (covered) c.AppendLog(kFifoStep4Done);
 
-    c.AppendLog("Step5: 生成本期FIFO计算后的入库队列……");
+    c.AppendLog(kFifoStep5);
     RunBank(c, kBankQueueToLayers, nullptr, false);
     RunBank(c, kBankQueueNewLayers, nullptr, false);
-    c.AppendLog("       生成本期FIFO计算后的入库队列完成。");
+    c.AppendLog(kFifoStep5Done);
 
     // The element-detail form has no ending unit costs here: the close of
     // the item works them out from the month's flow (CostA..CostD stay 0).
     if (c.Sys162 != "Y") {
-      c.AppendLog("Step6: 计算本期结存单位成本……");
+      c.AppendLog(kFifoStep6);
       EndingUnitCosts(c);
-      c.AppendLog("       计算本期结存单位成本完成。");
+      c.AppendLog(kFifoStep6Done);
     }
 
     if (c.FlagB == "Y") {
-      c.AppendLog("Step7: 结转生成下月入库队列……");
+      c.AppendLog(kFifoStep7);
       RunBank(c, kBankNextMonthLayers, nullptr, false);
-      c.AppendLog("       结转生成下月入库队列完成。");
+      c.AppendLog(kFifoStep7Done);
     }
 
-    c.AppendLog("Step8: 更新调拨单的成本……");
+    c.AppendLog(kFifoStep8);
     if (c.Sys162 == "Y") {
       c.TransferCost();
     } else if (!c.TransferLinesInline()) {
@@ -386,13 +278,12 @@ void CostInTransaction(TFifoCostCall& c) {
       rollback();
       return;
     }
-    c.AppendLog("Step8: 更新调拨单的成本完成。");
+    c.AppendLog(kFifoStep8Done);
 
     conn.CommitTrans();
     transaction->Dismiss();
     if (!covered) return;  // status "E" with the shortage committed
-    c.AppendLog("品号: " + c.Item + "   年月: " + c.YM + "  " + (c.Lot.empty() ? std::string() : "  批号: " + c.Lot) +
-                "  先进先出月底成本计价完成。");
+    c.AppendLog(FifoCloseText(c));
     c.Status = "Y";
   } catch (const std::exception& e) {
     c.Status = "N";
@@ -417,28 +308,6 @@ TFifoCostCall::TFifoCostCall(TdmMCOST7& dm, TQueryAssemble& bank) : Dm(dm), Bank
 
 TFifoCostCall::~TFifoCostCall() = default;
 
-void TFifoCostCall::AppendLog(const std::string& text) {
-  if (!Log.empty()) Log += "\r\n";
-  Log += text;
-}
-
-bool TFifoCostCall::Converts() const {
-  return FifoConvertsQuantity(Sys024,
-                              {!MD002.empty(), false, false, static_cast<double>(MD003), static_cast<double>(MD004)});
-}
-
-long double TFifoCostCall::Converted(long double stored) const {
-  if (!Converts()) return stored;
-  const long double whole = static_cast<long double>(static_cast<long long>(stored));
-  return PackingQuantityRatioFirst<long double>(whole, stored - whole, MD003, MD004);
-}
-
-long double TFifoCostCall::Stored(long double converted) const {
-  if (!Converts()) return converted;
-  const long double whole = static_cast<long double>(static_cast<long long>(converted));
-  return StoredFromPackingQuantity<long double>(whole, converted - whole, MD003, MD004);
-}
-
 bool TFifoCostCall::ShortageRowMissing() {
   TKvADOQuery& q = Bank.Query(kBankShortageRowLookUp);
   q.Close();
@@ -459,12 +328,7 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
                       Variant& result) {
   result = Variant::Array(0, 5);
   TFifoCostCall c(dm, bank);
-  c.Item = Trimmed(item);
-  c.YM = Trimmed(ym);
-  c.Lot = Trimmed(lot);
-  c.FlagA = flagA == "Y" ? "Y" : "N";
-  c.FlagB = flagB == "Y" ? "Y" : "N";
-  c.Sys024 = sys024;
+  c.TakeArguments(item, ym, flagA, lot, flagB, sys024);
   c.Sys162 = sys162.empty() ? "N" : sys162;
   c.PriceDecimals = WholeNumber(priceDecimals, "unit-cost decimals");
   c.AmountDecimals = WholeNumber(amountDecimals, "amount decimals");
@@ -473,15 +337,14 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   c.PriceTable = priceTable;
   c.ElemATable = elemATable;
   c.ElemBTable = elemBTable;
-  c.AppendLog("Step1: 参数和设置检查……");
 
   auto refuse = [&](const char* text) {
     c.Status = "N";
     c.AppendLog(text);
     Answer(c, result);
   };
-  if (c.Item.empty() || c.YM.empty()) return refuse(kError11);
-  c.NextYM = NextYearMonth(c.YM);
+  if (c.Item.empty() || c.YM.empty()) return refuse(kFifoError11);
+  c.NextYM = FifoNextYearMonth(c.YM);
   c.YM00 = c.YM + "00";
   c.Next00 = c.NextYM + "00";
 
@@ -489,19 +352,8 @@ void FifoMonthEndCost(TdmMCOST7& dm, const std::string& item, const std::string&
   switches.Close();
   SetParam(switches, "xItem", c.Item);
   switches.Open();
-  if (switches.Eof()) {
-    switches.Close();
-    return refuse(kError11);
-  }
-  c.MB019 = FieldText(switches, "MB019");
-  c.MB442 = FieldText(switches, "MB442");
-  c.MD002 = FieldText(switches, "MD002");
-  c.MD003 = static_cast<int>(Variant(FieldNumber(switches, "MD003")).AsInteger());
-  c.MD004 = static_cast<int>(Variant(FieldNumber(switches, "MD004")).AsInteger());
-  switches.Close();
-  if (c.MB442 == "4" && c.Lot.empty()) return refuse(kError11);
-  if (c.MB442 == "1" || c.MB442 == "2" || c.MB019 != "Y") return refuse(kError12);
-  c.AppendLog("       参数和设置检查完成。");
+  if (const char* refusal = FifoItemRefusal(c, switches)) return refuse(refusal);
+  c.AppendLog(kFifoStep1Done);
   if (c.Sys162 == "Y") {
     // The split table is the run's, created with its other tables and
     // emptied after every issue (not created and dropped per call).

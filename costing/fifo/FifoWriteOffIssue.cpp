@@ -29,92 +29,27 @@ namespace mcost::inline costing {
 
 namespace {
 
-// Columns of bank query kBankOpenLayers, in its select order.
-enum LayerColumn {
-  kFI005,
-  kFI006,
-  kFI007,
-  kFI008,
-  kFI009,
-  kFI010,
-  kFI011,
-  kFI012,
-  kFI013,
-  kFI014,
-  kFI015,
-  kFI016,
-  kFI017,
-  kFI018,
-  kFI019
-};
-
 constexpr const char* kSalesDelivery = "23";
 
-bool AnyNonZero(const TakeAmounts& a) {
-  for (long double x : a) {
-    if (!IsZeroAmount(x)) return true;
-  }
-  return false;
-}
-long double Sum(const TakeAmounts& a) { return a[0] + a[1] + a[2] + a[3]; }
-
-// One open layer of bank query 133, the row the query stands on.
-struct LayerRow {
-  explicit LayerRow(TKvADOQuery& q) : q(q) {}
-  TKvADOQuery& q;
-  long double StoredQty() const { return q.Fields(kFI008).AsFloat(); }
-  TakeAmounts Elements() const {
-    return {q.Fields(kFI010).AsFloat(), q.Fields(kFI011).AsFloat(), q.Fields(kFI012).AsFloat(),
-            q.Fields(kFI013).AsFloat()};
-  }
-  std::string Text(int column) const { return q.Fields(column).AsString(); }
-};
-
-// The smaller of the quantity still to write off and the layer's quantity;
-// a tie takes the issue's.
-long double QuantityTaken(long double x, long double q) {
-  return CompareFloat(static_cast<double>(x), static_cast<double>(q)) <= 0 ? x : q;
-}
+using LayerRow = FifoLayerRow;
+constexpr int kFI014 = FifoLayerRow::kFI014;
+constexpr int kFI015 = FifoLayerRow::kFI015;
+constexpr int kFI016 = FifoLayerRow::kFI016;
 
 // Writes one take: the layer's new stored quantity and its amounts
 // decreased (134), and, when the take moves a quantity or an amount, its
-// write-off row (41). A take equal to the layer's quantity within the
-// tolerance empties it exactly.
+// write-off row (41). Edition 9 writes no row for a take that moves
+// nothing; the edition 7 routine writes one for every take.
 void WriteTake(TFifoCostCall& c, const LayerRow& layer, long double layerQty, long double taken,
                const TakeAmounts& amounts) {
-  const long double amount = Sum(amounts);
-  const bool emptied = CompareFloat(static_cast<double>(taken), static_cast<double>(layerQty)) == 0;
   TKvADOQuery& take = c.Bank.Query(kBankTakeFromLayer);
-  BindValue(take, "pFI008", emptied ? 0.0L : c.Stored(layerQty - taken));
-  BindValue(take, "pFI010", amounts[0]);
-  BindValue(take, "pFI011", amounts[1]);
-  BindValue(take, "pFI012", amounts[2]);
-  BindValue(take, "pFI013", amounts[3]);
-  BindValue(take, "pFI009", amount);
-  BindValue(take, "xFI005", layer.Text(kFI005));
+  BindFifoTake(take, c, layer, layerQty, taken, amounts);
   take.ExecSQL();
 
+  const long double amount = SumOf(amounts);
   if (IsZeroAmount(taken) && IsZeroAmount(amount)) return;
   TKvADOQuery& row = c.Bank.Query(kBankInsertWriteOff);
-  BindValue(row, "LG001", c.Item);
-  BindValue(row, "LG002", c.YM);
-  BindValue(row, "LG003", c.Issue.Key());
-  BindValue(row, "LG004", c.Issue.LA006);
-  BindValue(row, "LG005", c.Issue.LA007);
-  BindValue(row, "LG006", c.Issue.LA008);
-  BindValue(row, "LG007", c.Issue.LA004);
-  BindValue(row, "LG008", c.Issue.LA022);
-  BindValue(row, "LG009", layer.Text(kFI005));
-  BindValue(row, "LG010", layer.Text(kFI006));
-  BindValue(row, "LG011", layer.Text(kFI007));
-  BindValue(row, "LG012", layer.Text(kFI014));
-  BindValue(row, "LG013", layer.Text(kFI015));
-  BindValue(row, "LG014", layer.Text(kFI016));
-  BindValue(row, "LG015", layer.Text(kFI017));
-  BindValue(row, "LG016", layer.Text(kFI018));
-  BindValue(row, "LG017", c.Stored(taken));
-  BindValue(row, "LG018", amount);
-  BindValue(row, "LG019", layer.Text(kFI019));
+  BindFifoWriteOffRow(row, c, layer, taken, amount);
   row.ExecSQL();
 }
 
@@ -199,10 +134,8 @@ void RepriceQueuedReturns(TFifoCostCall& c, long double unitCost) {
 
 bool TFifoCostCall::WriteOffIssue() {
   const bool elementDetail = Sys162 == "Y";
-  const long double issueQty = Converted(Issue.LA011);
+  const long double issueQty = StartFifoWriteOff(*this);
   long double& x = RemainingQty;
-  x = issueQty;
-  RemainingAmount = 0;
   TakeAmounts totals{};
 
   if (!IsZeroAmount(x) && QueuedRowCount == 0) return false;
@@ -241,7 +174,7 @@ bool TFifoCostCall::WriteOffIssue() {
     WriteDocuments(*this);
     return true;
   }
-  const long double total = Sum(totals);
+  const long double total = SumOf(totals);
   const long double unitCost = IsZeroAmount(issueQty) ? 0 : total / issueQty;
   WriteIssueCost(*this, unitCost, total, totals);
   WriteDocuments(*this);
@@ -252,10 +185,8 @@ bool TFifoCostCall::WriteOffIssue() {
 
 bool TFifoCostCall::WriteOffIssueNoCost() {
   const bool elementDetail = Sys162 == "Y";
+  TakeAmounts left = StartFifoWriteOffNoCost(*this);
   long double& x = RemainingQty;
-  x = Converted(Issue.LA011);
-  TakeAmounts left{Issue.Elements[0], Issue.Elements[1], Issue.Elements[2], Issue.Elements[3]};
-  RemainingAmount = Sum(left);
 
   if (IsZeroAmount(x) && !AnyNonZero(left)) return true;
   if (QueuedRowCount == 0) return false;
@@ -278,7 +209,7 @@ bool TFifoCostCall::WriteOffIssueNoCost() {
       left[i] -= taken[i];
     }
     x -= t;
-    RemainingAmount = Sum(left);
+    RemainingAmount = SumOf(left);
     WriteTake(*this, layer, q, t, taken);
     if (elementDetail) SplitTake(layer.Text(kFI014), layer.Text(kFI015), layer.Text(kFI016), taken);
   }

@@ -66,6 +66,7 @@ class PreparedModule {
     q.SQL().SetText("SELECT * FROM " + table + " WHERE 1=0");
     q.Open();
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(q.FieldCount()));
     for (int i = 0; i < q.FieldCount(); ++i) names.push_back(q.Fields(i).FieldName());
     return names;
   }

@@ -1,6 +1,6 @@
 // Costing months through the host program and the edition 7 plug-in
-// (TdmMcost7): the weighted average with the edition 7 write-back, the FIFO
-// items named as not costed while the FIFO routine is missing, and a run
+// (TdmMcost7): the weighted average with the edition 7 write-back, a FIFO
+// item costed by the edition 7 FIFO routine, and a run
 // without system settings that writes nothing back and reports the failure.
 #include <gtest/gtest.h>
 
@@ -38,17 +38,20 @@ TEST_F(Mcost7HostRunTest, WeightedAverageMonthIsCostedAndWrittenBackAmountsOnly)
   EXPECT_EQ(Row("SELECT MB065, MB064 FROM INVMB WHERE MB001='A'"), "60|123");
 }
 
-TEST_F(Mcost7HostRunTest, FifoItemsAreNamedAsNotCostedAndKeepTheirStockRows) {
+TEST_F(Mcost7HostRunTest, FifoItemIsCostedThroughTheEdition7Routine) {
+  // F3: 5 units worth 50 in, 2 out: the issue takes 50 x 2 / 5 = 20, the
+  // month row the ending unit cost 30 / 3 = 10, the stock row 50 - 20 = 30.
   ItemRow("F3").Kind("3").Unit("PCS").Put(Db());
   LedgerLine("F3").Doc("R10", "FR").Date("20261205").Receipt(5).Code("Y").Elements(50).Amount(50).Put(Db());
+  LedgerLine("F3").Doc("I20", "FI").Date("20261206").Issue(2).Code("N").Put(Db());
   Db().Insert("INVMC", {{"MC001", "F3"}, {"MC002", "W1"}, {"MC007", 0}, {"MC008", 999}});
 
   const ProgramRun run = RunCosting({"", "202612", "1", "", "Y", "note"});
-  EXPECT_EQ(run.exitCode, 3) << run.err << run.out;
-  EXPECT_TRUE(Holds(run.out, "FIFO item 'F3', period 202612: not costed")) << run.out;
-  EXPECT_TRUE(Holds(run.out, "the edition 7 FIFO routine is not built")) << run.out;
-  EXPECT_EQ(Row("SELECT MC008 FROM INVMC WHERE MC001='F3'"), "999");
-  EXPECT_EQ(Row("SELECT COUNT(*) FROM INVLB WHERE LB001='F3'"), "0");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(Row("SELECT LA012, LA013 FROM INVLA WHERE LA001='F3' AND LA005=-1"), "10|20");
+  EXPECT_EQ(Row("SELECT LB010, LB011 FROM INVLB WHERE LB001='F3' AND LB002='202612'"), "10|10");
+  EXPECT_EQ(Row("SELECT LF003, LF004 FROM INVLF WHERE LF001='F3' AND LF002='202701'"), "3|30");
+  EXPECT_EQ(Row("SELECT MC008 FROM INVMC WHERE MC001='F3'"), "30");
 }
 
 TEST_F(Mcost7HostRunTest, RunWithoutSystemSettingsWritesNothingBackAndFails) {
