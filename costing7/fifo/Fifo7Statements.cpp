@@ -46,8 +46,12 @@ constexpr SqlText kReturnLine(" WHERE LA006=:xFI014 AND LA007=:xFI015 AND LA008=
 constexpr SqlText kQueueHoldsSomething(
     " (ROUND(FI008,3)<>0 OR ROUND(FI009,3)<>0 OR ROUND(FI010,3)<>0 OR ROUND(FI011,3)<>0\n"
     " OR ROUND(FI012,3)<>0 OR ROUND(FI013,3)<>0)\n");
+// Every queue row is the call's item and period (the fill writes them so):
+// the layers compared are those the fill reads, found by the layer table's
+// key instead of a scan of every item's layers for the trimmed texts.
 constexpr SqlText kTrimmedLayerKey(
-    " LTRIM(RTRIM(L.LF001))=LTRIM(RTRIM(Q.FI001)) AND LTRIM(RTRIM(L.LF002))=LTRIM(RTRIM(Q.FI002))\n"
+    " L.LF001=:xItem AND L.LF002=:xYM\n"
+    " AND LTRIM(RTRIM(L.LF001))=LTRIM(RTRIM(Q.FI001)) AND LTRIM(RTRIM(L.LF002))=LTRIM(RTRIM(Q.FI002))\n"
     " AND LTRIM(RTRIM(L.LF005))=LTRIM(RTRIM(Q.FI005))\n");
 
 constexpr auto kFill =
