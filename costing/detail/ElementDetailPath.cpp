@@ -3,10 +3,14 @@
 // element-detail roll-up "3/4" (detail/RollUpBomCostDetail.cpp) and pass
 // "4/4" over the products of the period's counted documents.
 //
-// Every item runs in one transaction of its own (a TransactionScope with the
-// framework's report): its costing by kind and then its close, the close
+// Every item runs in one transaction level of its own (a TransactionScope with
+// the framework's report): its costing by kind and then its close, the close
 // only after the costing succeeded, so that a failed close rolls the item
-// back whole. A failed item is rolled back, counted, reported with the pass,
+// back whole. As in the item-level passes, the items' levels are savepoints
+// inside one database transaction of the pass, committed when the pass ends
+// (also when it stops), so that the ledger pages every item touches here and
+// there are written to the log once per pass, not once per item; the items'
+// commits are counted when the pass commits. A failed item is rolled back, counted, reported with the pass,
 // the item, the step and the error (which names the statement and the
 // database's error), and put into ItemsNotCosted; the pass goes on. The FIFO
 // costing of kinds "3" and "4" runs in the same transaction (its own is a
@@ -14,6 +18,7 @@
 // the item-level path. A failure outside an item (the list) stops the path
 // and clears the run-ok flag; the connection stays open.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "common/TextRoutines.h"
@@ -62,6 +67,7 @@ class DetailPass {
         if (dm_.StatusForm != nullptr) {
           dm_.StatusForm->StartProgress("B", dm_.QueueID + step_, list_.RecordCount(), 0);
         }
+        pass_.emplace(*dm_.dbBatch, dm_.BatchTransactions());
         for (; !list_.Eof(); list_.Next()) {
           item_ = std::string(TrimText(list_.FieldByName("MB001").AsString()));
           const std::string kind(TrimText(list_.FieldByName("MB442").AsString()));
@@ -70,10 +76,12 @@ class DetailPass {
           if (kindLine_) dm_.WriteTrace("  MB442=" + kind);
           if (CostItem(kind) == ItemEnd::StopPass) {
             list_.Close();
-            return true;
+            item_.clear();
+            return CommitPass();
           }
         }
         item_.clear();
+        if (!CommitPass()) return false;
       }
       list_.Close();
     } catch (const std::exception& e) {
@@ -148,15 +156,34 @@ class DetailPass {
     dm_.WriteTrace(text);
   }
 
-  // A failure outside an item's transaction: the list closed, the path
-  // stopped, nothing further runs on this run's costing.
+  // Commits the items of the pass; a failed commit keeps none of them and
+  // stops the path (reported).
+  bool CommitPass() {
+    if (!pass_ || !pass_->Pending()) return true;
+    try {
+      pass_->Commit();
+    } catch (const std::exception& e) {
+      return Stop(std::string("the commit of the pass failed, nothing of the pass was kept: ") + e.what());
+    }
+    return true;
+  }
+
+  // A failure outside an item's transaction: the items before it kept, the
+  // list closed, the path stopped, nothing further runs on this run's
+  // costing.
   bool Stop(const std::string& why) noexcept {
     dm_.RunOk = false;
     try {
+      std::string kept;
+      try {
+        if (pass_ && pass_->Pending()) pass_->Commit();
+      } catch (const std::exception& e) {
+        kept = std::string(" (the commit of the items before it failed: ") + e.what() + ")";
+      }
       list_.Close();
       std::string text = "MCOST7 element-detail pass " + step_;
       if (!item_.empty()) text += ", at item '" + item_ + "'";
-      text += ": " + why + "; the element-detail costing stopped";
+      text += ": " + why + kept + "; the element-detail costing stopped";
       dm_.AddError(text);
       dm_.AddLogLine(text);
       dm_.WriteTrace(text);
@@ -172,6 +199,8 @@ class DetailPass {
   std::string step_;
   bool kindLine_;
   std::string item_;
+  // The pass's database transaction, open while its items are walked.
+  std::optional<TransactionScope> pass_;
 };
 
 }  // namespace
