@@ -290,6 +290,12 @@ class TdmMCOST7 : public TdmBatch {
   // failed counts a rollback, is reported with the item, the lot, the FIFO
   // step and the reason, and goes into ItemsNotCosted; the pass goes on.
   virtual void FifoItem(const std::string& kind);
+  // The FIFO item of qryMain's current row for both editions' FifoItem: its
+  // MB001, for kind "4" its lot ME002, and where names them for a report
+  // ("<module> FIFO item 'X', lot 'L', period P"). Without a current row:
+  // false, reported, RunOk cleared.
+  bool CurrentFifoItem(const std::string& kind, const char* module, std::string& item, std::string& lot,
+                       std::string& where);
   // The element unit costs of a FIFO item of kind "4" from its layer sums of
   // the period, run on sums (the layer sums statement, :LF001 and :LF002;
   // the current qryMain item's units, converted as conversionSwitch says),

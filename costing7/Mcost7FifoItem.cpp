@@ -26,20 +26,9 @@ std::string TextOf(const Variant& value) {
 }  // namespace
 
 void TdmMcost7::FifoItem(const std::string& kind) {
-  if (!qryMain->Active() || qryMain->Eof()) {
-    AddError("Mcost7 FIFO item: the item list has no current row to cost");
-    RunOk = false;
-    return;
-  }
-  const std::string item(TrimText(qryMain->FieldByName("MB001").AsString()));
-  std::string lot;
-  if (kind == "4") {
-    const TKvADOField* field = qryMain->FindField("ME002");
-    if (field != nullptr && !field->IsNull()) lot = std::string(TrimText(field->AsString()));
-  }
+  std::string item, lot, where;
+  if (!CurrentFifoItem(kind, "Mcost7", item, lot, where)) return;
   const std::string period = CurrentPeriod;
-  const std::string where =
-      "Mcost7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") + ", period " + period;
   Variant r;
   (Fifo7Cost != nullptr ? Fifo7Cost : &FifoMonthEndCost)(*this, item, period, "Y", lot, "Y", GetSysSetting("SYS024"),
                                                          r);

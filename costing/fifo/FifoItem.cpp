@@ -88,21 +88,28 @@ TFifoItemQueries& TdmMCOST7::FifoItemQueries() {
   return *fifoItemQueries_;
 }
 
-void TdmMCOST7::FifoItem(const std::string& kind) {
+bool TdmMCOST7::CurrentFifoItem(const std::string& kind, const char* module, std::string& item, std::string& lot,
+                                std::string& where) {
   if (!qryMain->Active() || qryMain->Eof()) {
-    AddError("MCOST7 FIFO item: the item list has no current row to cost");
+    AddError(std::string(module) + " FIFO item: the item list has no current row to cost");
     RunOk = false;
-    return;
+    return false;
   }
-  const std::string item(TrimText(qryMain->FieldByName("MB001").AsString()));
-  std::string lot;
+  item = std::string(TrimText(qryMain->FieldByName("MB001").AsString()));
+  lot.clear();
   if (kind == "4") {
     const TKvADOField* field = qryMain->FindField("ME002");
     if (field != nullptr && !field->IsNull()) lot = std::string(TrimText(field->AsString()));
   }
+  where = std::string(module) + " FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") + ", period " +
+          CurrentPeriod;
+  return true;
+}
+
+void TdmMCOST7::FifoItem(const std::string& kind) {
+  std::string item, lot, where;
+  if (!CurrentFifoItem(kind, "MCOST7", item, lot, where)) return;
   const std::string period = CurrentPeriod;
-  const std::string where =
-      "MCOST7 FIFO item '" + item + "'" + (lot.empty() ? "" : ", lot '" + lot + "'") + ", period " + period;
   bool fifoReturned = false;
   // The item's FIFO work was refused or rolled back: nothing of it is costed.
   bool notCosted = false;
