@@ -313,7 +313,11 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // 256 MB of page cache: a costing pass runs in one transaction, and its
     // changed ledger pages stay in the cache instead of being read back from
     // the log.
-    Exec("PRAGMA cache_size = -262144");
+    //
+    // A session that only reads keeps 16 MB and no memory map of its own: it
+    // reads beside the costing's session (the write-back's stock), whose
+    // cache and map already hold the file, and would double the memory.
+    Exec(options_.readOnly ? "PRAGMA cache_size = -16384" : "PRAGMA cache_size = -262144");
     // The run's temporary tables and the statement journals of its updates
     // stay in memory, and the log is copied back into the database every
     // 64 MB instead of every 4 MB: a costing run writes the month's ledger
@@ -324,7 +328,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // per read: a month's ledger is read many times over by item, line and
     // document. The mapped pages are the file's cache, shared, not the
     // program's own memory.
-    Exec("PRAGMA mmap_size = 1073741824");
+    if (!options_.readOnly) Exec("PRAGMA mmap_size = 1073741824");
   } catch (const EDatabaseError& e) {
     catalog_.reset();
     sqlite3_close_v2(db_);

@@ -1,8 +1,8 @@
 #include "costing/writeback/StockMonthScan.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
-#include <stdexcept>
 
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
@@ -31,6 +31,24 @@ void AddGroupSum(DecimalSum& outer, const DecimalSum& inner) {
 }
 
 bool NotZero(const DecimalSum& sum) { return !sum.Empty() && sum.Total().AsDouble() != 0.0; }
+
+// Runs one of the scan's statements with its one value and hands its rows
+// over one at a time.
+void EachRow(TKvADOQuery& query, const std::string& text, const std::string& value,
+             const std::function<void(const DbResultSet& row)>& each) {
+  query.Close();
+  query.SQL().SetText(text);
+  query.Prepare();
+  query.Param(0).SetString(value);
+  query.ForEachRow(each);
+}
+
+// The text of a statement with the data module's owner prefix applied.
+std::string Prefixed(TdmMCOST7& dm, const std::string& sql) {
+  dm.SetQuerySQL(*dm.qryMain, sql);
+  dm.ApplyOwnerPrefix("qryMain");
+  return dm.qryMain->SQL().Text();
+}
 
 }  // namespace
 
@@ -69,46 +87,46 @@ TStockMonthScan::Lot& TStockMonthScan::LotOf(std::size_t pair, const Variant& lo
   return it->second;
 }
 
-void TStockMonthScan::ReadStock(TdmMCOST7& dm, const std::string& period) {
+TStockMonthTexts TStockMonthScan::Texts(TdmMCOST7& dm) {
+  TStockMonthTexts texts;
+  texts.balance = Prefixed(dm, WriteBackStockBalanceSql(dm.ItemSelection));
+  texts.movementLines = Prefixed(dm, WriteBackStockMovementLinesSql(dm.ItemSelection));
+  texts.lotOpening = Prefixed(dm, WriteBackLotOpeningSql(dm.ItemSelection));
+  return texts;
+}
+
+void TStockMonthScan::ReadStock(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period) {
   // The balance part of the month, grouped by the statement (one row per
   // item, warehouse and costed mark).
-  dm.SetQuerySQL(*dm.qryMain, WriteBackStockBalanceSql(dm.ItemSelection));
-  dm.ApplyOwnerPrefix("qryMain");
-  if (!dm.ForEachRowWithParams(*dm.qryMain, Variant::ArrayOf({Variant(period)}), [&](const DbResultSet& row) {
-        const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
-        TStockPair& p = pairs_[pair];
-        p.costed = !row.At(0, 2).IsNull() && TrimText(row.At(0, 2).AsString()) == "1";
-        ++p.rows;
-        hasBalance_[pair] = true;
-        balanceAmount_[pair] = NumberOrZero(row.At(0, 3));
-        balanceQty_[pair] = NumberOrZero(row.At(0, 4));
-        balancePack_[pair] = NumberOrZero(row.At(0, 5));
-      })) {
-    throw std::runtime_error("the stock balance selection could not be run");
-  }
+  EachRow(query, texts.balance, period, [&](const DbResultSet& row) {
+    const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
+    TStockPair& p = pairs_[pair];
+    p.costed = !row.At(0, 2).IsNull() && TrimText(row.At(0, 2).AsString()) == "1";
+    ++p.rows;
+    hasBalance_[pair] = true;
+    balanceAmount_[pair] = NumberOrZero(row.At(0, 3));
+    balanceQty_[pair] = NumberOrZero(row.At(0, 4));
+    balancePack_[pair] = NumberOrZero(row.At(0, 5));
+  });
   // The ledger from the month's first day on, line by line, summed by item
   // and warehouse (and by lot for ReadLots).
-  dm.SetQuerySQL(*dm.qryMain, WriteBackStockMovementLinesSql(dm.ItemSelection));
-  dm.ApplyOwnerPrefix("qryMain");
-  if (!dm.ForEachRowWithParams(*dm.qryMain, Variant::ArrayOf({Variant(period + "01")}), [&](const DbResultSet& row) {
-        const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
-        Movement& m = movements_[pair];
-        if (!m.any) {
-          m.any = true;
-          ++pairs_[pair].rows;
-          if (!hasBalance_[pair]) {
-            pairs_[pair].costed = !row.At(0, 2).IsNull() && TrimText(row.At(0, 2).AsString()) == "1";
-          }
-        }
-        m.amount.Add(row.At(0, 5));
-        m.qty.Add(row.At(0, 6));
-        m.pack.Add(row.At(0, 7));
-        Lot& lot = LotOf(pair, row.At(0, 3), row.At(0, 4));
-        lot.ledgerQty.Add(row.At(0, 6));
-        lot.ledgerPack.Add(row.At(0, 7));
-      })) {
-    throw std::runtime_error("the stock movement selection could not be run");
-  }
+  EachRow(query, texts.movementLines, period + "01", [&](const DbResultSet& row) {
+    const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
+    Movement& m = movements_[pair];
+    if (!m.any) {
+      m.any = true;
+      ++pairs_[pair].rows;
+      if (!hasBalance_[pair]) {
+        pairs_[pair].costed = !row.At(0, 2).IsNull() && TrimText(row.At(0, 2).AsString()) == "1";
+      }
+    }
+    m.amount.Add(row.At(0, 5));
+    m.qty.Add(row.At(0, 6));
+    m.pack.Add(row.At(0, 7));
+    Lot& lot = LotOf(pair, row.At(0, 3), row.At(0, 4));
+    lot.ledgerQty.Add(row.At(0, 6));
+    lot.ledgerPack.Add(row.At(0, 7));
+  });
   // Each pair's sums as the write-back adds its rows up, the balance row
   // first (the merge of the union takes the left part first on equal keys).
   rowCount_ = 0;
@@ -160,21 +178,17 @@ void TStockMonthScan::ReadStock(TdmMCOST7& dm, const std::string& period) {
   movements_.clear();
 }
 
-void TStockMonthScan::ReadLots(TdmMCOST7& dm, const std::string& period) {
+void TStockMonthScan::ReadLots(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period) {
   lotsRead_ = false;
-  dm.SetQuerySQL(*dm.qryMain, WriteBackLotOpeningSql(dm.ItemSelection));
-  dm.ApplyOwnerPrefix("qryMain");
   try {
-    if (!dm.ForEachRowWithParams(*dm.qryMain, Variant::ArrayOf({Variant(period)}), [&](const DbResultSet& row) {
-          // Only the items and warehouses of the stock are completed.
-          const long pair = PairOf(row.At(0, 0), row.At(0, 1), false);
-          if (pair < 0) return;
-          Lot& lot = LotOf(static_cast<std::size_t>(pair), row.At(0, 2), row.At(0, 3));
-          lot.openingQty.Add(row.At(0, 4));
-          lot.openingPack.Add(row.At(0, 5));
-        })) {
-      throw std::runtime_error("the opening lot stock selection could not be run");
-    }
+    EachRow(query, texts.lotOpening, period, [&](const DbResultSet& row) {
+      // Only the items and warehouses of the stock are completed.
+      const long pair = PairOf(row.At(0, 0), row.At(0, 1), false);
+      if (pair < 0) return;
+      Lot& lot = LotOf(static_cast<std::size_t>(pair), row.At(0, 2), row.At(0, 3));
+      lot.openingQty.Add(row.At(0, 4));
+      lot.openingPack.Add(row.At(0, 5));
+    });
   } catch (...) {
     lots_.clear();
     throw;

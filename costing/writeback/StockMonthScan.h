@@ -13,6 +13,11 @@
 // Sums are the database's exact decimal sums (DecimalSum) of the same
 // products, so every value is the double the statements give.
 //
+// The statements run on a query the caller gives: one of the data module's
+// session, or one of a reading session of its own on another thread
+// (TStockReadAhead). Texts() sets their texts up on the data module's thread;
+// the reads touch nothing but the query and the scan.
+//
 // Failures: ReadStock raises what the statements raise (EDatabaseError with
 // the statement); ReadLots too, and then holds no lots: the caller reads the
 // lot stock per item and warehouse instead.
@@ -24,6 +29,7 @@
 
 #include "costing/writeback/LotStockRow.h"
 #include "platform/DecimalSum.h"
+#include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
 namespace mcost::inline costing {
@@ -37,12 +43,20 @@ struct TStockPair {
   double amount = 0, qty = 0, pack = 0;
 };
 
+// The scan's three statements as they run: the data module's item
+// selection and owner prefix applied.
+struct TStockMonthTexts {
+  std::string balance, movementLines, lotOpening;
+};
+
 class TStockMonthScan {
  public:
+  // The texts of the data module's run (set up on its query qryMain).
+  static TStockMonthTexts Texts(TdmMCOST7& dm);
   // The balance of the year-month and the ledger from its first day on.
-  void ReadStock(TdmMCOST7& dm, const std::string& period);
+  void ReadStock(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period);
   // The lot stock of every pair read by ReadStock.
-  void ReadLots(TdmMCOST7& dm, const std::string& period);
+  void ReadLots(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period);
 
   const std::vector<TStockPair>& Pairs() const { return pairs_; }
   // Rows of the grouped statement: the write-back's progress range.

@@ -7,7 +7,9 @@
 // documents ("Last1", not for the line-by-line method) and the ending stock
 // cost into the stock tables ("Last2"), all in one transaction of its own.
 // The items whose FIFO or lot-level costing failed (ItemsNotCosted) keep
-// their stock rows as they were. The steps are in files of their own:
+// their stock rows as they were. While Last1 writes, Last2's stock is read
+// on a reading session of its own where it can be (TStockReadAhead). The
+// steps are in files of their own:
 //   WriteBackDocsAndStock.cpp  Run: the transaction, the report
 //   WriteBackDocuments.cpp     "Last1" (its writes: DocumentLineWrites.h)
 //   WriteBackStock.cpp         "Last2" (with AddMissingLotStock.cpp)
@@ -17,8 +19,10 @@
 // the whole write-back back, clears RunOk and is reported (AddError and the
 // run log) with the step, the row (document or item and warehouse), the
 // statement and the database's error; nothing raises out of Run.
+#include <memory>
 #include <string>
 
+#include "costing/writeback/StockReadAhead.h"
 #include "platform/KvADOQuery.h"
 
 namespace mcost::inline costing {
@@ -40,12 +44,18 @@ class TWriteBackCall {
   // The two steps, inside the transaction; failures pass on.
   void WriteBackDocuments();  // "Last1": document lines and totals
   void WriteBackStock();      // "Last2": INVMC, INVML and the INVMB totals
+  // Starts Last2's stock read beside Last1 when it gives the same (see
+  // TStockReadAhead), before the write-back's transaction starts.
+  void StartStockReadAhead(const std::string& period);
+  // Last2's stock: the one read ahead, else read on the data module's session.
+  std::unique_ptr<TStockMonthScan> StockOfMonth(const std::string& period);
 
   TdmMCOST7& dm_;
   // What the write-back is doing: the step, the row and the statement.
   const char* step_ = "";
   std::string row_;
   const char* action_ = "";
+  std::unique_ptr<TStockReadAhead> readAhead_;
 };
 
 }  // namespace mcost::inline costing

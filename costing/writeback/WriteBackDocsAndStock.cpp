@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/writeback/UnitConvOnSJ.h"
 #include "costing/writeback/WriteBackCall.h"
@@ -46,6 +47,8 @@ void TWriteBackCall::Run() {
   }
   step_ = "start";
   row_.clear();
+  // Only where there is a Last1 to read beside.
+  if (dm_.CostMethod != "3") StartStockReadAhead(std::string(TrimText(dm_.PeriodYM.AsString())));
   action_ = "starting the transaction";
   RollbackFailureRecord rollbackFailure;
   std::optional<TransactionScope> transaction;
@@ -72,6 +75,7 @@ void TWriteBackCall::Run() {
       dm_.AddLogLine(std::string("MCOST7 write-back: the rollback failed: ") + rollbackFailure.Error());
     }
     dm_.qryMain->Close();
+    readAhead_.reset();  // a read still running is waited for
     dm_.WriteTrace("RollBack !!");
     // Everything of this write-back is rolled back: the summary must not
     // read the run as written.

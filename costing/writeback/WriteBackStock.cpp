@@ -7,6 +7,7 @@
 // (AddMissingLotStock).
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
 #include "costing/writeback/StockMonthScan.h"
+#include "costing/writeback/StockReadAhead.h"
 #include "costing/writeback/WriteBackCall.h"
 #include "costing/writeback/WriteBackStatements.h"
 #include "ui/StatusForm.h"
@@ -27,24 +29,62 @@ std::string Number(double value) { return Variant(value).AsString(); }
 
 }  // namespace
 
+void TWriteBackCall::StartStockReadAhead(const std::string& period) {
+  // What the data module's session has not committed would not be read on
+  // another one.
+  if (dm_.dbBatch == nullptr || !dm_.dbBatch->Connected() || dm_.dbBatch->InTransaction()) return;
+  auto readAhead = std::make_unique<TStockReadAhead>();
+  if (readAhead->Start(dm_, period)) {
+    readAhead_ = std::move(readAhead);
+    dm_.WriteTrace(
+        "Last2: the ending stock is read on a reading session of its own while the document lines are written");
+  } else {
+    dm_.WriteTrace("Last2: the ending stock is read after the document lines (no reading session: " + readAhead->Why() +
+                   ")");
+  }
+}
+
+std::unique_ptr<TStockMonthScan> TWriteBackCall::StockOfMonth(const std::string& period) {
+  action_ = "selecting the ending stock by item and warehouse";
+  std::unique_ptr<TStockMonthScan> scan;
+  std::string lotsWhy;
+  if (readAhead_) {
+    scan = readAhead_->Take();
+    if (scan) {
+      lotsWhy = readAhead_->LotsWhy();
+    } else {
+      dm_.WriteTrace("Last2: the ending stock could not be read on the reading session (" + readAhead_->Why() +
+                     "): read on the costing's session");
+    }
+    readAhead_.reset();
+  }
+  if (!scan) {
+    scan = std::make_unique<TStockMonthScan>();
+    const TStockMonthTexts texts = TStockMonthScan::Texts(dm_);
+    scan->ReadStock(*dm_.qryMain, texts, period);
+    action_ = "selecting the lot stock of the month";
+    try {
+      scan->ReadLots(*dm_.qryMain, texts, period);
+    } catch (const std::exception& e) {
+      lotsWhy = e.what();
+    }
+  }
+  // Read per item and warehouse instead, where each failure is reported
+  // with its item and warehouse.
+  if (!scan->LotsRead()) {
+    dm_.WriteTrace("the lot stock read in one pass failed (" + lotsWhy + "): read per item and warehouse");
+  }
+  return scan;
+}
+
 void TWriteBackCall::WriteBackStock() {
   step_ = "Last2";
   row_.clear();
   const std::string period(TrimText(dm_.PeriodYM.AsString()));
   // The grouped stock statement and the lot stock select per item and
   // warehouse, read in one pass per table and summed in memory.
-  TStockMonthScan scan;
-  action_ = "selecting the ending stock by item and warehouse";
-  scan.ReadStock(dm_, period);
-  action_ = "selecting the lot stock of the month";
-  try {
-    scan.ReadLots(dm_, period);
-  } catch (const std::exception& e) {
-    // Read per item and warehouse instead, where each failure is reported
-    // with its item and warehouse.
-    dm_.WriteTrace(std::string("the lot stock read in one pass failed (") + e.what() +
-                   "): read per item and warehouse");
-  }
+  const std::unique_ptr<TStockMonthScan> read = StockOfMonth(period);
+  const TStockMonthScan& scan = *read;
   dm_.SetStatement(*dm_.qryOther, kWriteBackCountINVMC, dm_.OtherValues);
   dm_.ApplyOwnerPrefix("qryOther");
   dm_.SetStatement(*dm_.qryTemp, kWriteBackUpdateINVMB, dm_.TempValues);

@@ -243,6 +243,24 @@ TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysW
   EXPECT_FALSE(m.dm.dbBatch->InTransaction());
 }
 
+// The stock is read beside the document lines on a reading session of its
+// own only when everything the costing's session wrote is committed: with a
+// transaction open it is read on the costing's session, so that what is not
+// committed yet counts too. A's stock in WH1 from May on is its four issue
+// lines, -(10 + 5 + 8 + 3) = -26; with the first line's amount made 110 and
+// not committed, -(110 + 5 + 8 + 3) = -126 (a reading session would see -26).
+TEST_F(WriteBackDocumentsTest, WorkNotCommittedOnTheCostingsSessionCountsInTheStock) {
+  RunWriteBack("2", "1");
+  ASSERT_EQ(Select("SELECT MC008 FROM INVMC WHERE MC001='A' AND MC002='WH1'"), Rows{"-26"}) << m.dm.Messages;
+  m.dm.ResetRun();
+  m.dm.dbBatch->StartTransaction();
+  m.dm.dbBatch->ExecuteSql("UPDATE INVLA SET LA013=110 WHERE LA006='T1' AND LA007='0001' AND LA008='0001'");
+  RunWriteBack("2", "1");
+  EXPECT_TRUE(m.dm.RunOk) << m.dm.Messages;
+  EXPECT_EQ(Select("SELECT MC008 FROM INVMC WHERE MC001='A' AND MC002='WH1'"), Rows{"-126"}) << m.dm.Messages;
+  m.dm.dbBatch->Rollback();
+}
+
 // A transfer line is matched by its two ledger lines (out of one warehouse,
 // into another): it ends with the costs of the one read last and is updated
 // once for each, as its change counter FLAG shows (1 + 2 updates = 3).

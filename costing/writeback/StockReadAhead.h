@@ -1,0 +1,62 @@
+#pragma once
+// TStockReadAhead: the ending stock of the end write-back ("Last2") read
+// while its document lines ("Last1") are written: on a reading session of
+// its own, in a thread of its own, from what the item passes committed.
+//
+// The reads give what they give on the data module's session after Last1:
+// Last1 writes document tables only (INVTA, INVTB, INVTL, INVTM and its work
+// tables), and the stock read reads the balance, the ledger, the items, the
+// warehouses and the opening lot stock. So it is started only when the data
+// module's session holds no transaction (what it had not committed would be
+// missed) and before the write-back writes anything; the reading session
+// holds one read transaction, so that its three statements see one state.
+//
+// Failures: nothing raises out of it. Start answers false when the reading
+// session cannot be opened (Why() says why); Take answers the scan, or null
+// when a statement failed on the reading session (Why()), and the caller
+// then reads on the data module's session, where a failure is reported as
+// always. A lot stock read that failed leaves the scan without lots
+// (LotsRead() false) and its reason in LotsWhy().
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "costing/writeback/StockMonthScan.h"
+#include "platform/KvADOConnection.h"
+#include "platform/KvADOQuery.h"
+
+namespace mcost::inline costing {
+
+class TdmMCOST7;
+
+class TStockReadAhead {
+ public:
+  TStockReadAhead() = default;
+  TStockReadAhead(const TStockReadAhead&) = delete;
+  TStockReadAhead& operator=(const TStockReadAhead&) = delete;
+  // Waits for a read still running and closes the reading session.
+  ~TStockReadAhead();
+
+  // Opens the reading session on the data module's database and starts the
+  // read of the year-month. Call it on the data module's thread, while its
+  // session has no transaction open.
+  bool Start(TdmMCOST7& dm, const std::string& period);
+
+  // Waits for the read; the scan when every stock statement ran, else null.
+  std::unique_ptr<TStockMonthScan> Take();
+
+  const std::string& Why() const { return why_; }
+  const std::string& LotsWhy() const { return lotsWhy_; }
+
+ private:
+  void Read(const TStockMonthTexts& texts, const std::string& period);
+  void Finish();
+
+  std::unique_ptr<TKvADOConnection> session_;
+  std::unique_ptr<TKvADOQuery> query_;
+  std::thread thread_;
+  std::unique_ptr<TStockMonthScan> scan_;
+  std::string why_, lotsWhy_;
+};
+
+}  // namespace mcost::inline costing
