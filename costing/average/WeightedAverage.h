@@ -14,6 +14,7 @@
 // Steps, each in a file named after it:
 //   PrepareWavgQueries.cpp   Prepare: the nine statements of the run kind
 //   WeightedAverageItem.cpp  CostItem: one item of the unit transaction
+//   WavgPassReadAhead.cpp    BeginPass, EndPass: the receipts read ahead
 //   WriteItemMonthCost.cpp   WriteItemMonthCost: an item's INVLB row
 // The texts are in WeightedAverageStatements.cpp.
 //
@@ -23,8 +24,11 @@
 // the unit transaction rolls the item back and reports it. A receipt row
 // that cannot be read is logged (run log and trace) and the item is costed
 // with the quantity read so far.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "costing/average/WavgReceiptsReadAhead.h"
 #include "platform/KvADOQuery.h"
 #include "platform/Variant.h"
 
@@ -50,6 +54,7 @@ class TWeightedAverage {
   explicit TWeightedAverage(TdmMCOST7& dm) : dm_(dm) {}
   TWeightedAverage(const TWeightedAverage&) = delete;
   TWeightedAverage& operator=(const TWeightedAverage&) = delete;
+  ~TWeightedAverage();
 
   // Sets the statements for the run kind of the data module (dialect, range
   // mode, database name); nothing when they are set for it already. Raises
@@ -68,6 +73,16 @@ class TWeightedAverage {
   // priced with them, the month row updated or inserted. Raises for an item
   // list without a current row and for a failing statement.
   void CostItem();
+
+  // A pass of the item passes is about to cost items, its weighted-average
+  // items in this order: their receipts of PeriodYM are read ahead on a
+  // reading session of its own (TWavgReceiptsReadAhead) where that reads
+  // what CostItem would read (the data module's own statements of the MS SQL
+  // text, its session holding no work not committed); CostItem takes them
+  // from there. Nothing raises: where the read ahead cannot start, CostItem
+  // runs the statement itself. EndPass ends the read ahead (waiting for it).
+  void BeginPass(std::vector<std::string> items);
+  void EndPass() noexcept;
 
   // Writes the CurrentPeriod INVLB row of the current qryMain item from
   // four element unit costs (indexes low .. low + 3, null read as 0):
@@ -100,6 +115,8 @@ class TWeightedAverage {
   bool oracle_ = false;
   // The statements were given by UseQueries (the edition 7 module).
   bool given_ = false;
+  // The receipts of the pass's items, read ahead; null when not.
+  std::unique_ptr<TWavgReceiptsReadAhead> readAhead_;
 };
 
 }  // namespace mcost::inline costing

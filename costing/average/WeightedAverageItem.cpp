@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "costing/CostElements.h"
 #include "costing/PackingQuantity.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/average/WavgReceiptRead.h"
 #include "costing/average/WeightedAverage.h"
 
 namespace mcost::inline costing {
@@ -37,18 +39,22 @@ double WholeUnits(double q) { return std::copysign(std::floor(std::fabs(q)), q);
 
 double FloatOrZero(const TKvADOField& field) { return field.IsNull() ? 0.0 : field.AsFloat(); }
 
+// The trace line of a statement of an item's costing: its text and values.
+void TraceStatement(TdmMCOST7& dm, const TKvADOQuery& query, const Variant& values) {
+  if (!dm.RunLog.Enabled()) return;
+  std::string line = "  " + query.SQL().Text() + " [";
+  for (int i = values.LowBound(); i <= values.HighBound(); ++i) {
+    line += (i > values.LowBound() ? ", " : "") + values[i].AsString();
+  }
+  dm.WriteTrace(line + "]");
+}
+
 // Runs one statement of an item's costing; a failure (or a refusal of
 // OpenQueryWithParams, already reported there) raises naming the item and
 // the step.
 void RunStep(TdmMCOST7& dm, TKvADOQuery& query, const Variant& values, const std::string& item, const char* step,
              bool traceStatement = true) {
-  if (traceStatement && dm.RunLog.Enabled()) {
-    std::string line = "  " + query.SQL().Text() + " [";
-    for (int i = values.LowBound(); i <= values.HighBound(); ++i) {
-      line += (i > values.LowBound() ? ", " : "") + values[i].AsString();
-    }
-    dm.WriteTrace(line + "]");
-  }
+  if (traceStatement) TraceStatement(dm, query, values);
   dm.RunItemStatement(query, values, "MCOST7 WeightedAverageItem: item \"" + item + "\", step " + step);
 }
 
@@ -87,13 +93,22 @@ void TWeightedAverage::CostItem() {
   // the opening quantity.
   if (tracing) dm_.WriteTrace("  2-5-1");
   const std::string receiptBound = oracle ? period : period + "%";
-  RunStep(dm_, *receipts_, Variant::ArrayOf({Variant(item), Variant(receiptBound)}), item, "2-5-1 (receipts)");
+  const Variant receiptValues = Variant::ArrayOf({Variant(item), Variant(receiptBound)});
+  // Read ahead of the pass, or now.
+  std::optional<TWavgReceiptRead> read = readAhead_ ? readAhead_->Take(item) : std::nullopt;
+  if (read) {
+    TraceStatement(dm_, *receipts_, receiptValues);
+  } else {
+    RunStep(dm_, *receipts_, receiptValues, item, "2-5-1 (receipts)");
+    read = TWavgReceiptRead::FromQuery(*receipts_);
+    receipts_->Close();
+  }
   double totalQty = 0, unitCost = 0;
   CostElements unit;      // the element unit costs
   CostElements receipts;  // the element amounts of the month's receipts
   try {
-    const double whole = receipts_->FieldByName("LA011A").AsFloat();
-    const double rest = receipts_->FieldByName("LA011B").AsFloat();
+    const double whole = read->Whole();
+    const double rest = read->Rest();
     const double opening = noMonthRow ? 0.0 : FloatOrZero(main.FieldByName("LB003"));
     if (convert) {
       const double openingWhole = WholeUnits(opening);
@@ -101,7 +116,7 @@ void TWeightedAverage::CostItem() {
     } else {
       totalQty = opening + whole + rest;
     }
-    receipts = CostElements::Read(*receipts_, kSummedElements);
+    receipts = read->Elements();
   } catch (const std::exception& e) {
     // The item is costed with the quantity read so far (the fallbacks
     // decide when it is 0); the problem goes to the run log.
@@ -111,7 +126,6 @@ void TWeightedAverage::CostItem() {
     dm_.AddLogLine(text);
     dm_.WriteTrace(text);
   }
-  receipts_->Close();
   totalQty = RoundTo(8, totalQty);
 
   const auto traceCosts = [&] {

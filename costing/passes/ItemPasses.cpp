@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/DateRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/average/WeightedAverage.h"
 #include "costing/passes/ItemPassLists.h"
 #include "platform/TransactionScope.h"
 #include "ui/StatusForm.h"
@@ -64,6 +66,38 @@ class PassTransaction {
  private:
   TdmBatch& dm_;
   std::optional<TransactionScope> scope_;
+};
+
+// The weighted-average items of the list in qryMain, in the order in which
+// the pass costs them (kind "2", once for rows of one item in a row), read
+// ahead of the pass by the weighted average while the pass lasts. qryMain
+// is left on its first row.
+class WavgReadAhead {
+ public:
+  WavgReadAhead(TdmMCOST7& dm, bool byKind) : dm_(dm) {
+    if (!byKind || dm.CostMethod != "2" || dm.ElementDetail) return;
+    std::vector<std::string> items;
+    std::string previous;
+    TKvADOQuery& list = *dm.qryMain;
+    for (list.First(); !list.Eof(); list.Next()) {
+      std::string item = list.FieldByName("MB001").AsString();
+      const bool newItem = item != previous;
+      if (newItem && TrimText(list.FieldByName("MB442").AsString()) == "2") items.push_back(item);
+      previous = std::move(item);
+    }
+    list.First();
+    dm.WeightedAverage().BeginPass(std::move(items));
+    begun_ = true;
+  }
+  ~WavgReadAhead() {
+    if (begun_) dm_.WeightedAverage().EndPass();
+  }
+  WavgReadAhead(const WavgReadAhead&) = delete;
+  WavgReadAhead& operator=(const WavgReadAhead&) = delete;
+
+ private:
+  TdmMCOST7& dm_;
+  bool begun_ = false;
 };
 
 // One pass over the item list in sql. Answers false after a failure, which
@@ -124,6 +158,9 @@ class ItemPass {
  private:
   bool WalkRows(TransactionScope& above) {
     if (beforeRows) beforeRows();
+    // Read before the pass's transaction opens: a reading session reads
+    // what is committed.
+    const WavgReadAhead readAhead(dm_, work_ == PassWork::ByKind);
     pass_.Open();
     std::string previous;
     for (; !dm_.qryMain->Eof(); dm_.qryMain->Next()) {

@@ -9,22 +9,12 @@ namespace mcost::inline costing {
 
 TStockReadAhead::~TStockReadAhead() {
   if (thread_.joinable()) thread_.join();
-  Finish();
 }
 
 bool TStockReadAhead::Start(TdmMCOST7& dm, const std::string& period) {
   try {
     const TStockMonthTexts texts = TStockMonthScan::Texts(dm);
-    session_ = std::make_unique<TKvADOConnection>();
-    // The same database, for reading only ("Mode=Read": the last value of a
-    // key counts).
-    session_->SetConnectionString(dm.dbBatch->ConnectionStringUtf8() + ";Mode=Read");
-    session_->Open();
-    session_->StartTransaction();
-    query_ = std::make_unique<TKvADOQuery>();
-    query_->SetConnection(session_.get());
-    query_->SetEnableBCD(false);
-    query_->SetCachedUpdates(false);
+    if (!session_.Open(dm, why_)) return false;
     thread_ = std::thread([this, texts, period] { Read(texts, period); });
     return true;
   } catch (const std::exception& e) {
@@ -32,16 +22,16 @@ bool TStockReadAhead::Start(TdmMCOST7& dm, const std::string& period) {
   } catch (...) {
     why_ = "unknown exception";
   }
-  Finish();
+  session_.Close();
   return false;
 }
 
 void TStockReadAhead::Read(const TStockMonthTexts& texts, const std::string& period) {
   try {
     auto scan = std::make_unique<TStockMonthScan>();
-    scan->ReadStock(*query_, texts, period);
+    scan->ReadStock(session_.Query(), texts, period);
     try {
-      scan->ReadLots(*query_, texts, period);
+      scan->ReadLots(session_.Query(), texts, period);
     } catch (const std::exception& e) {
       lotsWhy_ = e.what();
     }
@@ -55,21 +45,8 @@ void TStockReadAhead::Read(const TStockMonthTexts& texts, const std::string& per
 
 std::unique_ptr<TStockMonthScan> TStockReadAhead::Take() {
   if (thread_.joinable()) thread_.join();
-  Finish();
+  session_.Close();
   return std::move(scan_);
-}
-
-void TStockReadAhead::Finish() {
-  query_.reset();
-  if (!session_) return;
-  try {
-    // Only read: ending the read transaction either way is the same.
-    if (session_->InTransaction()) session_->Rollback();
-    session_->Close();
-  } catch (...) {
-    // A session that read nothing more is let go of in any case.
-  }
-  session_.reset();
 }
 
 }  // namespace mcost::inline costing

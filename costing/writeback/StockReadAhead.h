@@ -9,7 +9,8 @@
 // warehouses and the opening lot stock. So it is started only when the data
 // module's session holds no transaction (what it had not committed would be
 // missed) and before the write-back writes anything; the reading session
-// holds one read transaction, so that its three statements see one state.
+// (TReadingSession) holds one read transaction, so that its three
+// statements see one state.
 //
 // Failures: nothing raises out of it. Start answers false when the reading
 // session cannot be opened (Why() says why); Take answers the scan, or null
@@ -21,9 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "costing/reading/ReadingSession.h"
 #include "costing/writeback/StockMonthScan.h"
-#include "platform/KvADOConnection.h"
-#include "platform/KvADOQuery.h"
 
 namespace mcost::inline costing {
 
@@ -50,10 +50,8 @@ class TStockReadAhead {
 
  private:
   void Read(const TStockMonthTexts& texts, const std::string& period);
-  void Finish();
 
-  std::unique_ptr<TKvADOConnection> session_;
-  std::unique_ptr<TKvADOQuery> query_;
+  TReadingSession session_;
   std::thread thread_;
   std::unique_ptr<TStockMonthScan> scan_;
   std::string why_, lotsWhy_;

@@ -15,6 +15,7 @@
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/reading/ReadingSession.h"
 #include "costing/writeback/StockMonthScan.h"
 #include "costing/writeback/StockReadAhead.h"
 #include "costing/writeback/WriteBackCall.h"
@@ -32,7 +33,7 @@ std::string Number(double value) { return Variant(value).AsString(); }
 void TWriteBackCall::StartStockReadAhead(const std::string& period) {
   // What the data module's session has not committed would not be read on
   // another one.
-  if (dm_.dbBatch == nullptr || !dm_.dbBatch->Connected() || dm_.dbBatch->InTransaction()) return;
+  if (!TReadingSession::Committed(dm_)) return;
   auto readAhead = std::make_unique<TStockReadAhead>();
   if (readAhead->Start(dm_, period)) {
     readAhead_ = std::move(readAhead);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "costing/TdmMCOST7.h"
+#include "costing/average/WeightedAverage.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/CostingTestSetup.h"
 
@@ -195,6 +196,82 @@ TEST_F(WeightedAverageItemTest, AFailingStatementNamesTheItemAndStepAndRollsTheI
   } catch (const std::exception& e) {
     EXPECT_TRUE(Holds(e.what(), "item \"F1\", step 2-5-1 (receipts)")) << e.what();
   }
+}
+
+// ---- The receipts read ahead of a pass -----------------------------------
+//
+// Each item: a receipt of 4 units worth 40 (A = 40 / 4 = 10) and an issue of
+// 1 unit, priced 10. A receipt worth 80 instead gives A = 20.
+
+class WavgReadAheadTest : public WeightedAverageItemTest {
+ protected:
+  void SetUp() override {
+    WeightedAverageItemTest::SetUp();
+    for (const std::string item : {"P1", "P2"}) {
+      ItemRow(item).Kind("2").Put(db);
+      LedgerLine(item).Doc("R" + item).Date("20240503").Receipt(4).Code("Y").Elements(40).Put(db);
+      LedgerLine(item).Doc("I" + item).Date("20240510").Issue(1).Code("N").Put(db);
+    }
+  }
+};
+
+// The reading session reads what was committed when it read its first item:
+// a receipt committed after that (by another session) is not seen by the
+// items read ahead, as it would not be by a pass that had begun.
+TEST_F(WavgReadAheadTest, TheItemsTakeTheReceiptsCommittedWhenTheReadBegan) {
+  dm.WeightedAverage().BeginPass({"P1", "P2"});
+  Cost("P1");
+  db.Exec("UPDATE INVLA SET LA017=80 WHERE LA007='RP2'");
+  Cost("P2");
+  dm.WeightedAverage().EndPass();
+  EXPECT_EQ(Priced("IP1"), "10|10|10|0|0|0");
+  EXPECT_EQ(Priced("IP2"), "10|10|10|0|0|0") << "read ahead before the change";
+  Cost("P2");
+  EXPECT_EQ(Priced("IP2"), "20|20|20|0|0|0") << "read by the item itself";
+}
+
+// Work of the costing's session not committed yet is read by the item
+// itself: no reading session would see it.
+TEST_F(WavgReadAheadTest, WorkNotCommittedOnTheCostingsSessionIsReadByTheItem) {
+  dm.dbBatch->StartTransaction();
+  dm.dbBatch->ExecuteSql("UPDATE INVLA SET LA017=80 WHERE LA007='RP1'");
+  dm.WeightedAverage().BeginPass({"P1"});
+  Cost("P1");
+  dm.WeightedAverage().EndPass();
+  TKvADOQuery priced;  // on the costing's session, which sees its own work
+  priced.SetConnection(dm.dbBatch);
+  priced.SQL().SetText("SELECT LA012 FROM INVLA WHERE LA007='IP1'");
+  priced.Open();
+  EXPECT_EQ(priced.Fields(0).AsString(), "20");
+  priced.Close();
+  dm.dbBatch->Rollback();
+}
+
+// Items costed in another order than read ahead take no other item's
+// receipts: P1 (receipt 80) asked for first reads its own.
+TEST_F(WavgReadAheadTest, AnItemAskedOutOfTheOrderReadsItsOwnReceipts) {
+  db.Exec("UPDATE INVLA SET LA017=80 WHERE LA007='RP1'");
+  dm.WeightedAverage().BeginPass({"P2", "P1"});
+  Cost("P1");
+  Cost("P2");
+  dm.WeightedAverage().EndPass();
+  EXPECT_EQ(Priced("IP1"), "20|20|20|0|0|0");
+  EXPECT_EQ(Priced("IP2"), "10|10|10|0|0|0");
+}
+
+// A statement that fails on the reading session is run by the item, which
+// reports the failure with its item and step as always.
+TEST_F(WavgReadAheadTest, AReadThatFailsIsRunAndReportedByTheItem) {
+  OnItem("P1");
+  db.Exec("DROP TABLE CMSMC");
+  dm.WeightedAverage().BeginPass({"P1"});
+  try {
+    dm.WeightedAverageItem();
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(Holds(e.what(), "item \"P1\", step 2-5-1 (receipts)")) << e.what();
+  }
+  dm.WeightedAverage().EndPass();
 }
 
 struct MonthCostCase {
