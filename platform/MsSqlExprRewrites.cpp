@@ -26,13 +26,18 @@
 // - A select item without an alias that the pass changes keeps its column
 //   name: AS "<its text as written>".
 // - Number literals must keep their value as SQLite reads them.
+// - A WHERE or ON term x LIKE p on a character column gets the range of the
+//   values it can match, for an index on x (MsSqlLikeRanges.h).
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "platform/MsSqlLikeRanges.h"
 #include "platform/MsSqlRewrites.h"
 #include "platform/SqlColumnTypes.h"
+#include "platform/SqlDeclaredType.h"
 #include "platform/SqlExprParser.h"
 
 namespace mcost::inline platform {
@@ -144,9 +149,10 @@ enum class RunMode { Plain, Text, CaseResults, Compared };
 
 // What the emission adds to an expression item of a run.
 struct Mark {
-  bool text = false;      // its text is used: pad a CHAR value
-  bool collate = false;   // COLLATE RTRIM after it
-  bool keepName = false;  // an unaliased select item: AS "<text>" when changed
+  bool text = false;       // its text is used: pad a CHAR value
+  bool collate = false;    // COLLATE RTRIM after it
+  bool keepName = false;   // an unaliased select item: AS "<text>" when changed
+  bool likeRange = false;  // the x of an AND-term x LIKE p that may take its range (MsSqlLikeRanges.h)
 };
 
 class ExprRewriter {
@@ -206,6 +212,12 @@ class ExprRewriter {
     return !IsPlainColumn(t_, e) && !IsNonText(e) && e.kind != SqlExpr::Kind::Collate;
   }
 
+  // A column the catalog tells is CHAR, VARCHAR or TEXT.
+  bool IsCharacterColumn(const SqlExpr& e, int level) {
+    const std::optional<SqlColumnType> type = types_.KnownColumnType(e, level);
+    return type && IsTextColumnType(*type);
+  }
+
   bool IsGetdate(const SqlExpr& e) const {
     if (CallName(t_, e) == "STRFTIME") return true;
     if (e.kind == SqlExpr::Kind::Collate || e.kind == SqlExpr::Kind::Positive) return IsGetdate(e.operands[0]);
@@ -226,6 +238,7 @@ class ExprRewriter {
     MarkTexts(items, mode, marks);
     MarkComparisons(items, caseBody, mode, marks);
     MarkClauses(items, marks);
+    for (const std::size_t k : FindLikeRangeTerms(t_, items)) marks[k].likeRange = true;
     int current = level;
     for (std::size_t k = 0; k < items.size(); ++k) {
       const SqlRunItem& item = items[k];
@@ -235,6 +248,11 @@ class ExprRewriter {
         if (IsWord(t_[item.token], "SELECT")) current = types_.SelectLevel(item.token, to, level);
         out.push_back(t_[item.token]);
         out.back().lead = ld;
+        continue;
+      }
+      if (marks[k].likeRange && IsCharacterColumn(item.expr, current)) {
+        AppendLikeRange(t_, item.expr, items[k + 1].token, items[k + 2].expr, ld, out);
+        k += 2;
         continue;
       }
       const std::size_t start = out.size();

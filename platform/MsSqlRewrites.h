@@ -31,7 +31,9 @@ SqlToks RewriteCalls(const SqlToks& tokens, const std::string& original);
 // that is not a plain column is compared, grouped, ordered or made distinct.
 // Number literals SQLite would not keep exactly, date arithmetic on
 // getdate(), and a padding context whose column type cannot be known are
-// unsupported. CREATE and DROP statements pass unchanged.
+// unsupported. A WHERE or ON term x LIKE p on a character column gets the
+// range of the values it can match (MsSqlLikeRanges.h). CREATE and DROP
+// statements pass unchanged.
 class SqlCatalog;
 SqlToks RewriteExpressions(const SqlToks& tokens, const std::string& original, const SqlCatalog* catalog);
 

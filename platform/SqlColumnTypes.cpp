@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/DatabaseError.h"
+
 namespace mcost::inline platform {
 
 namespace {
@@ -114,6 +116,46 @@ std::optional<int> SqlColumnTypes::ColumnWidth(const SqlExpr& name, int level) {
     if (found) return found;
   }
   return std::nullopt;
+}
+
+std::optional<SqlColumnType> SqlColumnTypes::KnownColumnType(const SqlExpr& name, int level) {
+  if (catalog_ == nullptr || level == kNoLevel || !IsPlainColumn(t_, name)) return std::nullopt;
+  const std::size_t columnToken = name.last - 1;
+  const std::string qualifier = columnToken > name.first ? NameKey(t_[columnToken - 2]) : std::string();
+  try {
+    return ResolveKnownType(qualifier, NameText(t_[columnToken]), level);
+  } catch (const EUnsupportedSql&) {
+    return std::nullopt;  // a FROM clause the translator cannot read: the statement says so where it must
+  }
+}
+
+std::optional<SqlColumnType> SqlColumnTypes::ResolveKnownType(const std::string& qualifier, const std::string& column,
+                                                              int level) {
+  bool known = true;
+  for (int lv = level; lv != kNoLevel; lv = levels_[static_cast<std::size_t>(lv)].parent) {
+    const std::vector<FromItem>& items = Items(lv);
+    if (!qualifier.empty()) {
+      const std::size_t k = FindFromItem(items, qualifier);
+      if (k != kNoMatch) return CatalogType(items[k], column, known);
+      continue;
+    }
+    std::optional<SqlColumnType> found;
+    for (const FromItem& item : items) {
+      const std::optional<SqlColumnType> type = CatalogType(item, column, known);
+      if (!known || (type && found)) return std::nullopt;
+      if (type) found = type;
+    }
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<SqlColumnType> SqlColumnTypes::CatalogType(const FromItem& item, const std::string& column,
+                                                         bool& known) const {
+  const std::string table = item.tableKey.empty() ? std::string() : NameText(t_[item.table.second - 1]);
+  known = !table.empty() && catalog_->HasTable(table);
+  if (!known) return std::nullopt;
+  return catalog_->Column(table, column);
 }
 
 std::optional<int> SqlColumnTypes::WidthIn(const FromItem& item, int level, const std::string& column,

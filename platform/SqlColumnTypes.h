@@ -49,6 +49,13 @@ class SqlColumnTypes {
   // every result is one (n the largest); else 0.
   int CharWidth(const SqlExpr& e, int level);
 
+  // The declared type of the plain column reference `name` at `level`, when
+  // the catalog tells it: the column of a table of the database, resolved as
+  // above. Nothing (and never a raise) when it cannot be told: no catalog, a
+  // table not in it, a derived table, a column in two tables, a FROM clause
+  // the translator cannot read, or a name no table has.
+  std::optional<SqlColumnType> KnownColumnType(const SqlExpr& name, int level);
+
  private:
   struct Level {
     int parent = kNoLevel;
@@ -71,6 +78,11 @@ class SqlColumnTypes {
   // The width of a column reference: nothing when no table of the statement
   // has the column (it is not a column), else its CHAR width or 0.
   std::optional<int> ColumnWidth(const SqlExpr& name, int level);
+  // KnownColumnType once the FROM clauses are read (raises as Items does).
+  std::optional<SqlColumnType> ResolveKnownType(const std::string& qualifier, const std::string& column, int level);
+  // The catalog's type of a column of a FROM item: nothing, and `known`
+  // false, when the item is a derived table or a table not in the catalog.
+  std::optional<SqlColumnType> CatalogType(const FromItem& item, const std::string& column, bool& known) const;
   std::optional<int> WidthIn(const FromItem& item, int level, const std::string& column, const std::string& written);
   std::optional<int> DerivedWidth(const TokenRange& subquery, int level, const std::string& column,
                                   const std::string& written);

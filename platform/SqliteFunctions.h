@@ -83,6 +83,10 @@ namespace mcost::inline platform {
 //   like(pattern, x [, esc])  the LIKE operator: %, _, [abc], [a-c], [^a],
 //                             case-sensitive, trailing blanks of x ignored
 //                             (see SqliteLikeFunction.cpp)
+//   LIKE_LOW(p), LIKE_HIGH(p) the bounds of the texts like(p, x) can match:
+//                             LIKE_LOW(p) <= x < LIKE_HIGH(p), by bytes and
+//                             under COLLATE RTRIM; LIKE_HIGH without a bound
+//                             is a zero-length BLOB (above every text)
 // SQLite's own ABS, SIGN, FLOOR, CEILING ... are used as they are.
 
 // Registers every function above on the connection. Raises EDatabaseError
@@ -93,5 +97,8 @@ void RegisterSqliteFunctions(sqlite3* db);
 // Names of the rounding-on-store functions, as the translator writes them.
 inline constexpr const char* kStoreRoundFunction = "STORE_ROUND";
 inline constexpr const char* kStoreRoundNeededFunction = "STORE_ROUND_NEEDED";
+// Names of the bounds of a LIKE, as the translator writes them.
+inline constexpr const char* kLikeLowFunction = "LIKE_LOW";
+inline constexpr const char* kLikeHighFunction = "LIKE_HIGH";
 
 }  // namespace mcost::inline platform

@@ -10,11 +10,29 @@
 //
 // Being a function of our own, it is the same whatever PRAGMA
 // case_sensitive_like says, as long as it is registered after that PRAGMA
-// ran (the PRAGMA registers SQLite's own like again).
+// ran (the PRAGMA registers SQLite's own like again). For the same reason
+// SQLite cannot search an index for it; the translator adds the bounds of
+// the values a pattern can match, LIKE_LOW(pattern) <= x < LIKE_HIGH(pattern):
+//   LIKE_LOW(p)   the pattern's literal prefix: up to its first %, _ or [,
+//                 and before its first character of a code 0x80..0xFF (the
+//                 one code that two spellings give: a lone byte stands for
+//                 itself, so byte E9 and the letter C3 A9 are one code)
+//   LIKE_HIGH(p)  that prefix with its last byte raised by one, after bytes
+//                 FF and 1F are dropped from its end (1F raised is a blank,
+//                 which a comparison under COLLATE RTRIM leaves out); when
+//                 nothing is left, a zero-length BLOB, above every text
+// Every value that like(p, x) matches starts with the prefix (a character
+// of another code has one spelling only), so it lies in that range both by
+// bytes and with trailing blanks left out (COLLATE RTRIM); a value with
+// trailing blanks that matches only without them starts with it too. NULL
+// gives NULL. Only a text can match within the range: a BLOB value of the
+// column never lies below LIKE_HIGH.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/SqliteFunctionArgs.h"
+#include "platform/SqliteFunctions.h"
 
 namespace mcost::inline platform {
 
@@ -33,7 +51,9 @@ Char Decode(const char* p, const char* end, int& length) {
     length = 1;
     return b;
   }
-  const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+  // F8..FF start no sequence: read as one, F8 80 81 81 would be a second
+  // spelling of 'A'.
+  const int n = b >= 0xF8 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
   if (n == 1 || end - p < n) {
     length = 1;
     return b;
@@ -171,11 +191,50 @@ void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
   });
 }
 
+// The literal prefix of a pattern (without ESCAPE): see LIKE_LOW above.
+std::string_view LiteralPrefix(std::string_view pattern) {
+  const char* const begin = pattern.data();
+  const char* const end = begin + pattern.size();
+  const char* p = begin;
+  while (p < end) {
+    int length;
+    const Char c = Decode(p, end, length);
+    if (c == '%' || c == '_' || c == '[' || (c >= 0x80 && c <= 0xFF)) break;
+    p += length;
+  }
+  return pattern.substr(0, static_cast<std::size_t>(p - begin));
+}
+
+void LikeLow(sqlite3_context* context, int /*argc*/, sqlite3_value** argv) {
+  Guarded(context, [&] {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    ArgText pattern;
+    ReadText(argv[0], pattern);
+    const std::string_view prefix = LiteralPrefix(pattern.text);
+    sqlite3_result_text(context, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+  });
+}
+
+void LikeHigh(sqlite3_context* context, int /*argc*/, sqlite3_value** argv) {
+  Guarded(context, [&] {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    ArgText pattern;
+    ReadText(argv[0], pattern);
+    std::string high(LiteralPrefix(pattern.text));
+    while (!high.empty() && (high.back() == '\xFF' || high.back() == '\x1F')) high.pop_back();
+    if (high.empty()) return sqlite3_result_zeroblob(context, 0);
+    high.back() = static_cast<char>(static_cast<unsigned char>(high.back()) + 1);
+    sqlite3_result_text(context, high.data(), static_cast<int>(high.size()), SQLITE_TRANSIENT);
+  });
+}
+
 }  // namespace
 
 void RegisterLikeFunction(sqlite3* db) {
   RegisterScalar(db, "like", 2, Like);
   RegisterScalar(db, "like", 3, Like);
+  RegisterScalar(db, kLikeLowFunction, 1, LikeLow);
+  RegisterScalar(db, kLikeHighFunction, 1, LikeHigh);
 }
 
 }  // namespace mcost::inline platform

@@ -277,7 +277,8 @@ TEST(MsSqlConstructListTest, Operators) {
        "AND N < 5 AND N > 6 AND N = 7 AND T.A NOT LIKE 'z%' AND N NOT IN (1) AND N NOT BETWEEN 8 AND 9"},
       {"the arithmetic", "SELECT N * 2, N / 2, N % 2, N - 1, N + 1, -N FROM T", "accepted"},
       {"LIKE with ranges", "SELECT A FROM T WHERE A LIKE '[A-C]%' AND A LIKE '[^x]_'",
-       "SELECT A FROM T WHERE A LIKE '[A-C]%' AND A LIKE '[^x]_'"},
+       "SELECT A FROM T WHERE (A LIKE '[A-C]%' AND A >= LIKE_LOW('[A-C]%') AND A < LIKE_HIGH('[A-C]%')) AND"
+       " (A LIKE '[^x]_' AND A >= LIKE_LOW('[^x]_') AND A < LIKE_HIGH('[^x]_'))"},
 
       {"||", "SELECT A || 'x' FROM T",
        "refused: operator || (SQLite's concatenation; texts are joined with + or CONCAT)"},

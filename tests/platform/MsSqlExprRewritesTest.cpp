@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Padding, ExprRewriteTest, ::testing::ValuesIn(kPadding)
 
 const RewriteCase kTrailingBlanks[] = {
     {"PlainColumnsKeepTheirIndex", "SELECT LA011 FROM INVLA WHERE LA001 = :p AND LA004 LIKE :m AND :d <= LA004",
-     "SELECT LA011 FROM INVLA WHERE LA001 = ?1 AND LA004 LIKE ?2 AND ?3 <= LA004"},
+     "SELECT LA011 FROM INVLA WHERE LA001 = ?1 AND (LA004 LIKE ?2 AND LA004 >= LIKE_LOW(?2) AND LA004 <"
+     " LIKE_HIGH(?2)) AND ?3 <= LA004"},
     {"ExpressionAgainstParameter", "SELECT LA011 FROM INVLA WHERE SUBSTRING(LA004, 1, 6) = :ym",
      "SELECT LA011 FROM INVLA WHERE SUBSTRING(PADCHAR(LA004, 8), 1, 6) COLLATE RTRIM = ?1"},
     {"TwoParameters", "SELECT 1 WHERE :a <> :b", "SELECT 1 WHERE ?1 COLLATE RTRIM <> ?2"},
