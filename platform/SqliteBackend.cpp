@@ -18,6 +18,7 @@
 #include "platform/MsSqlTranslator.h"
 #include "platform/OleDate.h"
 #include "platform/SqliteFunctions.h"
+#include "platform/SqlitePlannerStats.h"
 #include "platform/SqliteStatementText.h"
 
 namespace mcost::inline platform {
@@ -329,6 +330,9 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // document. The mapped pages are the file's cache, shared, not the
     // program's own memory.
     if (!options_.readOnly) Exec("PRAGMA mmap_size = 1073741824");
+    // The planner's statistics row of the ledger (SqlitePlannerStats.h),
+    // written once per file; a session that only reads plans with it too.
+    if (!options_.readOnly) KeepLedgerStatistics(db_, [this](const std::string& sql) { Exec(sql); });
   } catch (const EDatabaseError& e) {
     catalog_.reset();
     sqlite3_close_v2(db_);

@@ -57,7 +57,9 @@ class SqliteBackend : public DbBackend {
 
   // Opens an existing company database file (never creates one) and sets
   // the session up: the system's SQL functions, case-sensitive LIKE, no
-  // foreign keys, the lock wait, WAL journal, synchronous NORMAL. Raises
+  // foreign keys, the lock wait, WAL journal, synchronous NORMAL, and (unless
+  // readOnly) the planner's statistics of the ledger (SqlitePlannerStats.h),
+  // written when the file lacks them. Raises
   // EDatabaseError naming the path. A file that is not a company database
   // of this system's form ("'x.db' is not a company database: the file is
   // empty") is refused before the engine opens it, so it stays exactly as it
