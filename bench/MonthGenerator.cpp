@@ -102,11 +102,37 @@ class Generator {
     WriteAssemblies();
     WriteDocuments();
     WriteItemsAndStock();
+    WriteHistory();
     counts_.items = shape_.items;
     return counts_;
   }
 
  private:
+  // The month's ledger lines again in each month of the history, newest first.
+  void WriteHistory() {
+    int year = 2026;
+    int month = 12;
+    for (std::int64_t k = 0; k < shape_.historyMonths; ++k) {
+      if (--month == 0) {
+        month = 12;
+        --year;
+      }
+      const std::string ym = std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month);
+      counts_.historyLines += connection_.ExecuteSql(
+          "INSERT INTO INVLA (LA001, LA004, LA005, LA006, LA007, LA008, LA009, LA010, LA011, LA012, LA013, LA014,"
+          " LA015, LA016, LA017, LA018, LA019, LA020, LA021, LA022, LA023, COMPANY, CREATOR, USR_GROUP, CREATE_DATE,"
+          " FLAG)"
+          " SELECT LA001, CONCAT('" +
+          ym +
+          "', CASE WHEN SUBSTRING(LA004, 7, 2) > '28' THEN '28' ELSE SUBSTRING(LA004, 7, 2) END), LA005, LA006,"
+          " CONCAT(SUBSTRING(LA007, 1, 1), '" +
+          ym.substr(2) +
+          "', SUBSTRING(LA007, 6, 7)), LA008, LA009, LA010, LA011, LA012, LA013, LA014, LA015, LA016, LA017, LA018,"
+          " LA019, LA020, LA021, LA022, LA023, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, FLAG"
+          " FROM INVLA WHERE LA004 LIKE '202612%'");
+    }
+  }
+
   TKvADOConnection& connection_;
   MonthShape shape_;
   std::mt19937_64 random_;
@@ -508,6 +534,7 @@ MonthCounts GenerateMonth(const std::string& path, const MonthShape& shape) {
   if (shape.boms > 0 && shape.items < 10) throw std::invalid_argument("assemblies need at least 10 items");
   // The random documents need items that are not FIFO items.
   if (shape.fifoPercent < 0 || shape.fifoPercent > 50) throw std::invalid_argument("--fifo must be 0..50");
+  if (shape.historyMonths < 0 || shape.historyMonths > 120) throw std::invalid_argument("--history must be 0..120");
   CreateCompanyDatabase(path);
   try {
     TKvADOConnection connection;

@@ -19,13 +19,19 @@ struct MonthShape {
   // Each opens the month with its layers and gets a few receipts and
   // issues of its own, never more issued than it opened with.
   std::int64_t fifoPercent = 10;
+  // Months of ledger history before 202612: each a copy of the month's
+  // ledger lines, dated in that month (days after the 28th on the 28th),
+  // their document numbers taking its YYMM; no documents of their own. What
+  // a costing of 202612 reads of the ledger before the month's first day.
+  std::int64_t historyMonths = 0;
   std::uint64_t seed = 1;
 };
 
 struct MonthCounts {
   std::int64_t items = 0;
   std::int64_t ledgerLines = 0;
-  std::int64_t documents = 0;  // issue, transfer, sale and assembly documents
+  std::int64_t historyLines = 0;  // ledger lines of the months before
+  std::int64_t documents = 0;     // issue, transfer, sale and assembly documents
   std::int64_t boms = 0;
   std::int64_t fifoItems = 0;
 };
