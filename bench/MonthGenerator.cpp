@@ -125,9 +125,9 @@ class Generator {
           " SELECT LA001, CONCAT('" +
           ym +
           "', CASE WHEN SUBSTRING(LA004, 7, 2) > '28' THEN '28' ELSE SUBSTRING(LA004, 7, 2) END), LA005, LA006,"
-          " CONCAT(SUBSTRING(LA007, 1, 1), '" +
+          " CONCAT(LOWER(SUBSTRING(LA007, 1, 1)), '" +
           ym.substr(2) +
-          "', SUBSTRING(LA007, 6, 7)), LA008, LA009, LA010, LA011, LA012, LA013, LA014, LA015, LA016, LA017, LA018,"
+          "', SUBSTRING(LA007, 6, 6)), LA008, LA009, LA010, LA011, LA012, LA013, LA014, LA015, LA016, LA017, LA018,"
           " LA019, LA020, LA021, LA022, LA023, COMPANY, CREATOR, USR_GROUP, CREATE_DATE, FLAG"
           " FROM INVLA WHERE LA004 LIKE '202612%'");
     }
@@ -342,8 +342,8 @@ class Generator {
         const std::size_t l = item.kind == '4' ? static_cast<std::size_t>(Uniform(0, 1)) : 0;
         const double receiptQty = static_cast<double>(Uniform(10, 100));
         const double unitCost = Cents(item.price * static_cast<double>(Uniform(90, 110)) / 100.0);
-        Line(item, Day(), 1, "A110", Numbered("R2612F", ++receiptNo, 6), "0001", "W01", "采购入库", receiptQty,
-             unitCost, "1", "Y", item.kind == '4' ? item.lots[l] : "");
+        Line(item, Day(), 1, "A110", Numbered("P2612", ++receiptNo, 6), "0001", "W01", "采购入库", receiptQty, unitCost,
+             "1", "Y", item.kind == '4' ? item.lots[l] : "");
         if (item.kind == '4') item.lotStock[l] += receiptQty;
       }
       const std::int64_t issues = Uniform(1, 4);
@@ -353,7 +353,7 @@ class Generator {
         if (issueQty <= 0) continue;
         openingLeft[l] -= issueQty;
         const std::string lotCode = item.kind == '4' ? item.lots[l] : "";
-        const std::string number = Numbered("L2612F", ++issueNo, 6);
+        const std::string number = Numbered("K2612", ++issueNo, 6);
         Line(item, Day(), -1, "A120", number, "0001", "W01", "生产领料", issueQty, 0, "2", "N", lotCode);
         if (item.kind == '4') item.lotStock[l] -= issueQty;
         issueLine.Text("A120")

@@ -21,8 +21,9 @@ struct MonthShape {
   std::int64_t fifoPercent = 10;
   // Months of ledger history before 202612: each a copy of the month's
   // ledger lines, dated in that month (days after the 28th on the 28th),
-  // their document numbers taking its YYMM; no documents of their own. What
-  // a costing of 202612 reads of the ledger before the month's first day.
+  // their document numbers taking its YYMM after their first letter, in lower
+  // case (no document of the month's is numbered so); no documents of their
+  // own. What a costing of 202612 reads of the ledger before its first day.
   std::int64_t historyMonths = 0;
   std::uint64_t seed = 1;
 };
