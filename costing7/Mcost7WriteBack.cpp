@@ -1,6 +1,7 @@
 // The end write-back of the edition 7 costing (see Mcost7WriteBack.h).
 #include "costing7/Mcost7WriteBack.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -75,35 +76,40 @@ void TMcost7WriteBack::Last1() {
   const bool wholeMonth = dm_.RangeModeText() == "1";
   const std::string period = dm_.PeriodYM.AsString();
   const Variant periodValue(wholeMonth ? period + "%" : period + "01");
-  dm_.SetQuerySQL(*dm_.qryMain, WriteBackDocumentLinesSql(dm_.CostMethod == "1", wholeMonth, dm_.ItemSelection));
-  dm_.ApplyOwnerPrefix("qryMain");
+  const std::array<std::string, 2> statements =
+      WriteBackDocumentLinesSql(dm_.CostMethod == "1", wholeMonth, dm_.ItemSelection);
   TDocumentLineWrites writes(dm_);  // sets the single-line statements
-  RunStatement(*dm_.qryMain, Variant::ArrayOf({periodValue, periodValue}));
-  dm_.qryMain->First();
-  if (dm_.StatusForm != nullptr)
-    dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
-  TKvADOField& mark = dm_.qryMain->FieldByName("ITEM");
-  TKvADOField& type = dm_.qryMain->FieldByName("LA006");
-  TKvADOField& number = dm_.qryMain->FieldByName("LA007");
-  TKvADOField& line = dm_.qryMain->FieldByName("LA008");
-  TKvADOField& unitCost = dm_.qryMain->FieldByName("LA012");
-  TKvADOField& cost = dm_.qryMain->FieldByName("LA013");
-  while (!dm_.qryMain->Eof()) {
-    const std::string docType = type.AsString();
-    const std::string docNo = number.AsString();
-    bool transfer = true;
-    while (!dm_.qryMain->Eof() && type.AsString() == docType && number.AsString() == docNo) {
-      if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
-      transfer = mark.AsString() == "A";
-      // Edition 7 copies the ledger line's costs as they stand, with no unit
-      // conversion (edition 9 works the unit cost out from the document
-      // line's converted quantity).
-      writes.AddLine(transfer, docType, docNo, line.AsString(), NumberOrZero(unitCost), NumberOrZero(cost));
-      dm_.qryMain->Next();
+  // The transfer lines, then the issue lines.
+  for (const std::string& sql : statements) {
+    dm_.SetQuerySQL(*dm_.qryMain, sql);
+    dm_.ApplyOwnerPrefix("qryMain");
+    RunStatement(*dm_.qryMain, Variant::ArrayOf({periodValue}));
+    dm_.qryMain->First();
+    if (dm_.StatusForm != nullptr)
+      dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
+    TKvADOField& mark = dm_.qryMain->FieldByName("ITEM");
+    TKvADOField& type = dm_.qryMain->FieldByName("LA006");
+    TKvADOField& number = dm_.qryMain->FieldByName("LA007");
+    TKvADOField& line = dm_.qryMain->FieldByName("LA008");
+    TKvADOField& unitCost = dm_.qryMain->FieldByName("LA012");
+    TKvADOField& cost = dm_.qryMain->FieldByName("LA013");
+    while (!dm_.qryMain->Eof()) {
+      const std::string docType = type.AsString();
+      const std::string docNo = number.AsString();
+      bool transfer = true;
+      while (!dm_.qryMain->Eof() && type.AsString() == docType && number.AsString() == docNo) {
+        if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
+        transfer = mark.AsString() == "A";
+        // Edition 7 copies the ledger line's costs as they stand, with no unit
+        // conversion (edition 9 works the unit cost out from the document
+        // line's converted quantity).
+        writes.AddLine(transfer, docType, docNo, line.AsString(), NumberOrZero(unitCost), NumberOrZero(cost));
+        dm_.qryMain->Next();
+      }
+      writes.EndDocument(transfer, docType, docNo);
     }
-    writes.EndDocument(transfer, docType, docNo);
+    dm_.qryMain->Close();
   }
-  dm_.qryMain->Close();
   const char* action = "";
   writes.Write(row_, action);
 }

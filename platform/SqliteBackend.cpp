@@ -79,6 +79,20 @@ class SqliteStatement : public DbStatement {
 
 namespace {
 
+// The engine keeps no count of its memory in use: the count takes a lock
+// that every allocation of every connection in the process shares (the
+// costing's session and its reading sessions, each on a thread of its
+// own), and nothing here reads it. It can only be switched off before the
+// engine's first use in the process: when something used the engine
+// earlier, the count stays on and nothing else changes.
+void ConfigureEngineOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 std::atomic<std::uint64_t> nextSerial{1};
 
 // Resets a statement when a run of it ends, however it ends, so that no
@@ -242,6 +256,7 @@ void SqliteBackend::CreateDatabaseFile(const std::string& path) {
                          std::string());
   }
   ::close(fd);
+  ConfigureEngineOnce();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   std::string message;
@@ -287,6 +302,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
   }
   // No SQLITE_OPEN_CREATE: opening never makes a company database. One
   // connection is used by one thread at a time, so SQLite's own mutex is off.
+  ConfigureEngineOnce();
   const int mode = options_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   int rc = sqlite3_open_v2(path.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   try {

@@ -163,6 +163,27 @@ bool Matches(std::string_view pattern, std::string_view text, Char escape) {
   return p == pEnd;
 }
 
+// The length of the literal part of a pattern of ASCII letters followed by
+// one or more % only ('202612%'), or -1 for any other pattern. Such a
+// pattern matches exactly the texts that start with its literal part: the
+// literal's characters are one byte each, so a text's character matches
+// one of them only as that byte, and the %s take the rest, trailing blanks
+// included. The month conditions of the costing are all of this form.
+int PrefixPatternLength(std::string_view pattern) {
+  std::size_t literal = 0;
+  while (literal < pattern.size()) {
+    const auto b = static_cast<unsigned char>(pattern[literal]);
+    if (b >= 0x80 || b == '_' || b == '[') return -1;
+    if (b == '%') break;
+    ++literal;
+  }
+  if (literal == pattern.size()) return -1;
+  for (std::size_t i = literal; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') return -1;
+  }
+  return static_cast<int>(literal);
+}
+
 void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
   Guarded(context, [&] {
     for (int i = 0; i < argc; ++i) {
@@ -181,6 +202,12 @@ void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
     ArgText pattern, x;
     ReadText(argv[0], pattern);
     ReadText(argv[1], x);
+    if (argc == 2) {
+      if (const int literal = PrefixPatternLength(pattern.text); literal >= 0) {
+        const std::string_view prefix = pattern.text.substr(0, static_cast<std::size_t>(literal));
+        return sqlite3_result_int(context, x.text.substr(0, prefix.size()) == prefix ? 1 : 0);
+      }
+    }
     bool match = Matches(pattern.text, x.text, escape);
     if (!match && !x.text.empty() && x.text.back() == ' ') {
       std::string_view trimmed = x.text;

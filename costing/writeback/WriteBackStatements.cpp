@@ -42,9 +42,18 @@ constexpr const char* kDocLinesStandardB =
     "INNER JOIN $$CMSMC AS CMSMC ON MC001=LA009 AND MC004='1' "
     "LEFT JOIN $$INVTM AS INVTM ON TM001=LA006 AND TM002=LA007 AND TM003=LA008 "
     "WHERE TL014='Y' AND LA015<>'y' AND ";
-// The joins in the order written: from the documents to their ledger lines
-// by the ledger's key, not the whole ledger scanned for its documents.
-constexpr const char* kDocLinesOrder = " ORDER BY ITEM,LA006,LA007,LA008 OPTION (FORCE ORDER)";
+// The lines of a document kind in the order of the ledger's key, the lines
+// of one document line (a transfer's out and in line) by LA005, written as
+// the columns that the joins' order reads in that order: the document's key,
+// its line, the ledger line's LA005. The key columns equal LA006, LA007 and
+// LA008 under the same trailing-blank collation, so that this is the order
+// of LA006, LA007, LA008 and LA005, read without a sort. The joins in the
+// order written: from the documents to their ledger lines by the ledger's
+// key, not the whole ledger scanned for its documents.
+constexpr const char* kDocLinesOrderAverageA = " ORDER BY TA001,TA002,TB003,LA005 OPTION (FORCE ORDER)";
+constexpr const char* kDocLinesOrderAverageB = " ORDER BY TL001,TL002,TM003,LA005 OPTION (FORCE ORDER)";
+constexpr const char* kDocLinesOrderStandardA = " ORDER BY TA001,TA002,LA008,LA005 OPTION (FORCE ORDER)";
+constexpr const char* kDocLinesOrderStandardB = " ORDER BY TL001,TL002,LA008,LA005 OPTION (FORCE ORDER)";
 constexpr const char* kMonthCondition = "LA004 LIKE :LA004";
 constexpr const char* kFromCondition = "LA004>=:LA004";
 
@@ -131,11 +140,13 @@ const char* const kUnitRatiosSQL =
     "LEFT JOIN $$INVMD C (NOLOCK) ON C.MD001=MB001 AND C.MD002=MB072 "
     "WHERE MB001=:MB001";
 
-std::string WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection) {
+std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection) {
   const std::string periodCondition = wholeMonth ? kMonthCondition : kFromCondition;
   const std::string items = ItemCondition("LA001", itemSelection);
-  return std::string(standard ? kDocLinesStandardA : kDocLinesAverageA) + periodCondition + items + " UNION ALL " +
-         (standard ? kDocLinesStandardB : kDocLinesAverageB) + periodCondition + items + kDocLinesOrder;
+  return {std::string(standard ? kDocLinesStandardA : kDocLinesAverageA) + periodCondition + items +
+              (standard ? kDocLinesOrderStandardA : kDocLinesOrderAverageA),
+          std::string(standard ? kDocLinesStandardB : kDocLinesAverageB) + periodCondition + items +
+              (standard ? kDocLinesOrderStandardB : kDocLinesOrderAverageB)};
 }
 
 std::string WriteBackStockSql(const Variant& itemSelection) {

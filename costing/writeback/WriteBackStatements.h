@@ -4,6 +4,7 @@
 // range mode, the item selection) are built by the functions below. Company
 // tables are written "$$INVLA": the owner prefix is applied where the text
 // is set on its query.
+#include <array>
 #include <string>
 
 #include "platform/Variant.h"
@@ -14,10 +15,14 @@ namespace mcost::inline costing {
 // The document line selection of the costed ledger lines: standard cost
 // (SYS014 "1") every ledger line of a posted document, actual cost only the
 // lines of weighted-average items; wholeMonth (range mode "1") binds
-// "LA004 LIKE :LA004", else "LA004>=:LA004", in each part of the union.
+// "LA004 LIKE :LA004", else "LA004>=:LA004". Two statements, read one after
+// the other: the transfer lines (ITEM 'A') and the issue lines (ITEM 'B'),
+// each in the order of LA006, LA007, LA008 and LA005, which is the order of
+// one statement of both sorted by ITEM, LA006, LA007 and LA008 with the
+// lines of one document line in the order the ledger's key holds them.
 // Raises std::invalid_argument for an item selection BuildConditionWhere
 // refuses.
-std::string WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection);
+std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection);
 extern const char* const kWriteBackUpdateINVTB;  // a transfer line's TB010, TB011
 extern const char* const kWriteBackUpdateINVTA;  // a transfer document's total TA012
 extern const char* const kWriteBackUpdateINVTM;  // an issue line's TM012, TM013

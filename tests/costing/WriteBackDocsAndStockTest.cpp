@@ -262,9 +262,25 @@ TEST_F(WriteBackDocumentsTest, WorkNotCommittedOnTheCostingsSessionCountsInTheSt
 }
 
 // A transfer line is matched by its two ledger lines (out of one warehouse,
-// into another): it ends with the costs of the one read last and is updated
-// once for each, as its change counter FLAG shows (1 + 2 updates = 3).
+// into another): it ends with the costs of the one read last, the receipt
+// line (LA005 1 after -1), and is updated once for each, as its change
+// counter FLAG shows (1 + 2 updates = 3). So by actual cost, which reads the
+// lines of weighted-average items, and by standard cost, which reads every
+// line of the document.
 TEST_F(WriteBackDocumentsTest, ATransferLineOfTwoLedgerLinesIsUpdatedForEach) {
+  struct Case {
+    const char* method;
+    Rows lines;
+    Rows total;
+  };
+  const Case cases[] = {
+      // Line 0001: 12 / 4 = 3 from the receipt line, read after the issue
+      // line (10 / 4); line 0002 (one ledger line, quantity 0): 0 and 5; the
+      // FIFO item's line 0003 keeps its own cost. Total 12 + 5 + 7.
+      {"2", {"0001|3|12|3", "0002|0|5|2", "0003|3.5|7|1"}, {"24|2"}},
+      // Line 0003 too: 99 / 2 = 49.5. Total 12 + 5 + 99.
+      {"1", {"0001|3|12|3", "0002|0|5|2", "0003|49.5|99|2"}, {"116|2"}},
+  };
   LedgerLine("A")
       .Doc("T1", "0001")
       .Date("20240510")
@@ -275,15 +291,17 @@ TEST_F(WriteBackDocumentsTest, ATransferLineOfTwoLedgerLinesIsUpdatedForEach) {
       .Location("LOC1")
       .Lot("LOT1")
       .Put(m.db);
-  m.db.Exec("UPDATE INVTB SET FLAG=1");
-  RunWriteBack("2", "1");
-  EXPECT_EQ(m.dm.Messages, "");
-  // Line 0001: 12 / 4 = 3 from the receipt line, read after the issue line
-  // (10 / 4); line 0002 (one ledger line, quantity 0): 0 and 5.
-  EXPECT_EQ(Select("SELECT TB003, TB010, TB011, FLAG FROM INVTB WHERE TB002='0001' ORDER BY TB003"),
-            (Rows{"0001|3|12|3", "0002|0|5|2", "0003|3.5|7|1"}));
-  // 12 + 5 + 7.
-  EXPECT_EQ(Select("SELECT TA012, FLAG FROM INVTA WHERE TA002='0001'"), Rows{"24|2"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    m.db.Exec(
+        "UPDATE INVTB SET FLAG=1, TB010=CASE WHEN TB003='0003' THEN 3.5 ELSE 0 END, "
+        "TB011=CASE WHEN TB003='0003' THEN 7 ELSE 0 END");
+    m.db.Exec("UPDATE INVTA SET FLAG=1, TA012=0");
+    RunWriteBack(c.method, "1");
+    EXPECT_EQ(m.dm.Messages, "");
+    EXPECT_EQ(Select("SELECT TB003, TB010, TB011, FLAG FROM INVTB WHERE TB002='0001' ORDER BY TB003"), c.lines);
+    EXPECT_EQ(Select("SELECT TA012, FLAG FROM INVTA WHERE TA002='0001'"), c.total);
+  }
 }
 
 // A document line whose update fails is named, and nothing is written.

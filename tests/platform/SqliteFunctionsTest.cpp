@@ -374,6 +374,13 @@ TEST(SqliteFunctionsTest, LikeIsTheServersLike) {
           {"SELECT 'abab' LIKE '%ab%ab', 'abcab' LIKE '%ab', 'abcabd' LIKE '%ab', 'mississippi' LIKE '%iss%ipp%'",
            "1|1|0|1"},
           {"SELECT '\xe5\xba\xab\xe5\xad\x98' LIKE '_\xe5\xad\x98', '\xe5\xba\xab' LIKE '__'", "1|0"},
+          // A literal followed by % only (the month conditions): the values that start with it.
+          {"SELECT '20261231' LIKE '202612%', '202612  ' LIKE '202612%', '2026' LIKE '202612%', "
+           "'202611' LIKE '202612%', ' 202612' LIKE '202612%', '' LIKE '%', 'abc' LIKE 'abc%%', 12345 LIKE '12%'",
+           "1|1|0|0|0|1|1|1"},
+          {"SELECT 'ab' LIKE 'ab %', 'ab  ' LIKE 'ab %', 'ab x' LIKE 'ab %', '\xc3\xa9t\xc3\xa9' LIKE '\xc3\xa9%', "
+           "'\xc3\xa9' LIKE 'e%', 'Ab' LIKE 'a%', '' LIKE 'a%'",
+           "0|1|1|1|0|0|0"},
           {"SELECT (NULL LIKE 'a') IS NULL, ('a' LIKE NULL) IS NULL, ('a' LIKE 'a' ESCAPE NULL) IS NULL, 12 LIKE '1_'",
            "1|1|1|1"},
           {"SELECT 'a' LIKE 'a' ESCAPE 'xy'", "error: ESCAPE expression must be a single character"},
