@@ -163,11 +163,11 @@ bool Matches(std::string_view pattern, std::string_view text, Char escape) {
   return p == pEnd;
 }
 
-// The length of the literal part of a pattern of ASCII letters followed by
-// one or more % only ('202612%'), or -1 for any other pattern. Such a
-// pattern matches exactly the texts that start with its literal part: the
-// literal's characters are one byte each, so a text's character matches
-// one of them only as that byte, and the %s take the rest, trailing blanks
+// The length of the literal part of a pattern of one-byte characters (codes
+// below 0x80, no _ or [) followed by one or more % only ('202612%'), or -1
+// for any other pattern. Such a pattern matches exactly the texts that start
+// with its literal part: a text's character matches one of the literal's
+// only as that same byte, and the %s take the rest, trailing blanks
 // included. The month conditions of the costing are all of this form.
 int PrefixPatternLength(std::string_view pattern) {
   std::size_t literal = 0;
