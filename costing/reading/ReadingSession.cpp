@@ -1,10 +1,17 @@
 #include "costing/reading/ReadingSession.h"
 
 #include <exception>
+#include <string>
 
 #include "costing/TdmMCOST7.h"
 
 namespace mcost::inline costing {
+
+std::string ReadingText(TdmMCOST7& dm, const std::string& sql) {
+  dm.SetQuerySQL(*dm.qryMain, sql);
+  dm.ApplyOwnerPrefix("qryMain");
+  return dm.qryMain->SQL().Text();
+}
 
 bool TReadingSession::Committed(const TdmMCOST7& dm) {
   return dm.dbBatch != nullptr && dm.dbBatch->Connected() && !dm.dbBatch->InTransaction();

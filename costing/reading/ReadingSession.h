@@ -21,6 +21,11 @@ namespace mcost::inline costing {
 
 class TdmMCOST7;
 
+// The text of a statement with the data module's owner prefix applied, as
+// a reading session runs it (set on qryMain to apply it). Raises what
+// setting the statement raises.
+std::string ReadingText(TdmMCOST7& dm, const std::string& sql);
+
 class TReadingSession {
  public:
   TReadingSession() = default;

@@ -7,6 +7,7 @@
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/reading/ReadingSession.h"
 #include "costing/writeback/WriteBackStatements.h"
 
 namespace mcost::inline costing {
@@ -41,13 +42,6 @@ void EachRow(TKvADOQuery& query, const std::string& text, const std::string& val
   query.Prepare();
   query.Param(0).SetString(value);
   query.ForEachRow(each);
-}
-
-// The text of a statement with the data module's owner prefix applied.
-std::string Prefixed(TdmMCOST7& dm, const std::string& sql) {
-  dm.SetQuerySQL(*dm.qryMain, sql);
-  dm.ApplyOwnerPrefix("qryMain");
-  return dm.qryMain->SQL().Text();
 }
 
 }  // namespace
@@ -89,9 +83,9 @@ TStockMonthScan::Lot& TStockMonthScan::LotOf(std::size_t pair, const Variant& lo
 
 TStockMonthTexts TStockMonthScan::Texts(TdmMCOST7& dm) {
   TStockMonthTexts texts;
-  texts.balance = Prefixed(dm, WriteBackStockBalanceSql(dm.ItemSelection));
-  texts.movementLines = Prefixed(dm, WriteBackStockMovementLinesSql(dm.ItemSelection));
-  texts.lotOpening = Prefixed(dm, WriteBackLotOpeningSql(dm.ItemSelection));
+  texts.balance = ReadingText(dm, WriteBackStockBalanceSql(dm.ItemSelection));
+  texts.movementLines = ReadingText(dm, WriteBackStockMovementLinesSql(dm.ItemSelection));
+  texts.lotOpening = ReadingText(dm, WriteBackLotOpeningSql(dm.ItemSelection));
   return texts;
 }
 

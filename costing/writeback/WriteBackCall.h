@@ -8,7 +8,9 @@
 // cost into the stock tables ("Last2"), all in one transaction of its own.
 // The items whose FIFO or lot-level costing failed (ItemsNotCosted) keep
 // their stock rows as they were. While Last1 writes, Last2's stock is read
-// on a reading session of its own where it can be (TStockReadAhead). The
+// on a reading session of its own where it can be (TStockReadAhead), and
+// Last1's two statements are read side by side in the same way
+// (TDocumentLinesReadAhead). The
 // steps are in files of their own:
 //   WriteBackDocsAndStock.cpp  Run: the transaction, the report
 //   WriteBackDocuments.cpp     "Last1" (its writes: DocumentLineWrites.h)
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "costing/writeback/DocumentLinesReadAhead.h"
 #include "costing/writeback/StockReadAhead.h"
 #include "platform/KvADOQuery.h"
 
@@ -47,6 +50,9 @@ class TWriteBackCall {
   // Starts Last2's stock read beside Last1 when it gives the same (see
   // TStockReadAhead), before the write-back's transaction starts.
   void StartStockReadAhead(const std::string& period);
+  // Starts Last1's reads of the document lines (TDocumentLinesReadAhead),
+  // before the write-back's transaction starts.
+  void StartDocumentLinesReadAhead();
   // Last2's stock: the one read ahead, else read on the data module's session.
   std::unique_ptr<TStockMonthScan> StockOfMonth(const std::string& period);
 
@@ -56,6 +62,7 @@ class TWriteBackCall {
   std::string row_;
   const char* action_ = "";
   std::unique_ptr<TStockReadAhead> readAhead_;
+  std::unique_ptr<TDocumentLinesReadAhead> linesReadAhead_;
 };
 
 }  // namespace mcost::inline costing

@@ -48,7 +48,10 @@ void TWriteBackCall::Run() {
   step_ = "start";
   row_.clear();
   // Only where there is a Last1 to read beside.
-  if (dm_.CostMethod != "3") StartStockReadAhead(std::string(TrimText(dm_.PeriodYM.AsString())));
+  if (dm_.CostMethod != "3") {
+    StartStockReadAhead(std::string(TrimText(dm_.PeriodYM.AsString())));
+    StartDocumentLinesReadAhead();
+  }
   action_ = "starting the transaction";
   RollbackFailureRecord rollbackFailure;
   std::optional<TransactionScope> transaction;
@@ -76,6 +79,7 @@ void TWriteBackCall::Run() {
     }
     dm_.qryMain->Close();
     readAhead_.reset();  // a read still running is waited for
+    linesReadAhead_.reset();
     dm_.WriteTrace("RollBack !!");
     // Everything of this write-back is rolled back: the summary must not
     // read the run as written.

@@ -3,16 +3,22 @@
 // documents, their quantities converted to the stock unit, and each
 // document's total (INVTA, INVTL) over all its lines. The lines are read
 // with their document line, the transfer lines in one statement and the
-// issue lines in another, their costs worked out here and written together
-// at the end (DocumentLineWrites.h).
+// issue lines in another (read ahead side by side where they can be,
+// DocumentLinesReadAhead.h), their costs worked out here and written
+// together at the end (DocumentLineWrites.h).
 #include <array>
+#include <cstddef>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "common/NumberRoutines.h"
 #include "common/TextRoutines.h"
 #include "costing/TdmMCOST7.h"
+#include "costing/reading/ReadingSession.h"
 #include "costing/writeback/DocumentLineWrites.h"
+#include "costing/writeback/DocumentLinesReadAhead.h"
 #include "costing/writeback/UnitConvOnSJ.h"
 #include "costing/writeback/WriteBackCall.h"
 #include "costing/writeback/WriteBackStatements.h"
@@ -24,7 +30,43 @@ namespace {
 
 std::string Number(double value) { return Variant(value).AsString(); }
 
+// The document line statements of the run (the transfer lines, then the
+// issue lines) and the value they are bound to: the month, or its first day
+// on.
+struct DocumentLineReads {
+  std::array<std::string, 2> statements;
+  std::string bound;
+};
+
+DocumentLineReads DocumentLineReadsOf(const TdmMCOST7& dm) {
+  const bool standard = dm.CostMethod == "1";
+  const bool wholeMonth = dm.RangeModeText() == "1";
+  const std::string period = dm.PeriodYM.AsString();
+  return {WriteBackDocumentLinesSql(standard, wholeMonth, dm.ItemSelection), wholeMonth ? period + "%" : period + "01"};
+}
+
 }  // namespace
+
+void TWriteBackCall::StartDocumentLinesReadAhead() {
+  // What the data module's session has not committed would not be read on
+  // another one.
+  if (!TReadingSession::Committed(dm_)) return;
+  std::string why;
+  try {
+    const DocumentLineReads reads = DocumentLineReadsOf(dm_);
+    std::array<std::string, 2> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = ReadingText(dm_, reads.statements[i]);
+    auto readAhead = std::make_unique<TDocumentLinesReadAhead>();
+    if (readAhead->Start(dm_, texts, reads.bound, why)) {
+      linesReadAhead_ = std::move(readAhead);
+      dm_.WriteTrace("Last1: the document lines are read on reading sessions of their own, side by side");
+      return;
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  dm_.WriteTrace("Last1: the document lines are read on the costing's session (no reading session: " + why + ")");
+}
 
 void TWriteBackCall::WriteBackDocuments() {
   step_ = "Last1";
@@ -33,41 +75,49 @@ void TWriteBackCall::WriteBackDocuments() {
   dm_.UnitConv().ReadKindForWriteBack();
 
   action_ = "selecting the ledger lines of the posted documents";
-  const bool standard = dm_.CostMethod == "1";
-  const bool wholeMonth = dm_.RangeModeText() == "1";
-  const std::string period = dm_.PeriodYM.AsString();
-  const Variant periodValue(wholeMonth ? period + "%" : period + "01");
-  const std::array<std::string, 2> statements = WriteBackDocumentLinesSql(standard, wholeMonth, dm_.ItemSelection);
+  const DocumentLineReads reads = DocumentLineReadsOf(dm_);
   const bool tracing = dm_.RunLog.Enabled();
   TDocumentLineWrites writes(dm_);  // sets the single-line statements
   // The transfer lines, then the issue lines.
-  for (const std::string& sql : statements) {
+  for (std::size_t statement = 0; statement < reads.statements.size(); ++statement) {
     action_ = "selecting the ledger lines of the posted documents";
     row_.clear();
-    dm_.SetQuerySQL(*dm_.qryMain, sql);
-    dm_.ApplyOwnerPrefix("qryMain");
-    if (!dm_.OpenQueryWithParams(*dm_.qryMain, Variant::ArrayOf({periodValue}))) {
-      throw std::runtime_error("the document line selection could not be run");
+    // Read ahead, else read now.
+    TKvADOQuery* rows = nullptr;
+    if (linesReadAhead_) {
+      std::string why;
+      rows = linesReadAhead_->Take(statement, why);
+      if (rows == nullptr) {
+        dm_.WriteTrace("Last1: the document lines could not be read on the reading session (" + why +
+                       "): read on the costing's session");
+      }
     }
-    dm_.qryMain->First();
-    if (dm_.StatusForm != nullptr)
-      dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", dm_.qryMain->RecordCount(), 0);
+    if (rows == nullptr) {
+      dm_.SetQuerySQL(*dm_.qryMain, reads.statements[statement]);
+      dm_.ApplyOwnerPrefix("qryMain");
+      if (!dm_.OpenQueryWithParams(*dm_.qryMain, Variant::ArrayOf({Variant(reads.bound)}))) {
+        throw std::runtime_error("the document line selection could not be run");
+      }
+      dm_.qryMain->First();
+      rows = dm_.qryMain;
+    }
+    if (dm_.StatusForm != nullptr) dm_.StatusForm->StartProgress("B", dm_.QueueID + "Last1", rows->RecordCount(), 0);
 
-    TKvADOField& mark = dm_.qryMain->FieldByName("ITEM");
-    TKvADOField& type = dm_.qryMain->FieldByName("LA006");
-    TKvADOField& number = dm_.qryMain->FieldByName("LA007");
-    TKvADOField& line = dm_.qryMain->FieldByName("LA008");
-    TKvADOField& cost = dm_.qryMain->FieldByName("LA013");
+    TKvADOField& mark = rows->FieldByName("ITEM");
+    TKvADOField& type = rows->FieldByName("LA006");
+    TKvADOField& number = rows->FieldByName("LA007");
+    TKvADOField& line = rows->FieldByName("LA008");
+    TKvADOField& cost = rows->FieldByName("LA013");
     // The document line of the ledger line: DOCKEY is null when there is none.
-    TKvADOField& docKey = dm_.qryMain->FieldByName("DOCKEY");
-    TKvADOField& docItem = dm_.qryMain->FieldByName("DOCITEM");
-    TKvADOField& docQty = dm_.qryMain->FieldByName("DOCQTY");
-    TKvADOField& docUnit = dm_.qryMain->FieldByName("DOCUNIT");
-    while (!dm_.qryMain->Eof()) {
+    TKvADOField& docKey = rows->FieldByName("DOCKEY");
+    TKvADOField& docItem = rows->FieldByName("DOCITEM");
+    TKvADOField& docQty = rows->FieldByName("DOCQTY");
+    TKvADOField& docUnit = rows->FieldByName("DOCUNIT");
+    while (!rows->Eof()) {
       const std::string docType = type.AsString();
       const std::string docNo = number.AsString();
       std::string groupMark;
-      while (!dm_.qryMain->Eof() && type.AsString() == docType && number.AsString() == docNo) {
+      while (!rows->Eof() && type.AsString() == docType && number.AsString() == docNo) {
         if (dm_.StatusForm != nullptr) dm_.StatusForm->StepProgress();
         groupMark = mark.AsString();
         const bool transfer = groupMark == "A";
@@ -92,7 +142,7 @@ void TWriteBackCall::WriteBackDocuments() {
           }
           writes.AddLine(transfer, docType, docNo, lineNo, unitCost, amount);
         }
-        dm_.qryMain->Next();
+        rows->Next();
       }
       // The document's total over all its lines.
       const bool transfer = groupMark == "A";
@@ -103,8 +153,10 @@ void TWriteBackCall::WriteBackDocuments() {
       }
       writes.EndDocument(transfer, docType, docNo);
     }
-    dm_.qryMain->Close();
+    rows->Close();
+    if (linesReadAhead_) linesReadAhead_->Release(statement);
   }
+  linesReadAhead_.reset();
   writes.Write(row_, action_);
 }
 

@@ -243,22 +243,40 @@ TEST_F(WriteBackDocumentsTest, AFailureRollsBackEveryDocumentAndStockRowAndSaysW
   EXPECT_FALSE(m.dm.dbBatch->InTransaction());
 }
 
-// The stock is read beside the document lines on a reading session of its
+// The stock and the document lines are read on reading sessions of their
 // own only when everything the costing's session wrote is committed: with a
-// transaction open it is read on the costing's session, so that what is not
-// committed yet counts too. A's stock in WH1 from May on is its four issue
-// lines, -(10 + 5 + 8 + 3) = -26; with the first line's amount made 110 and
-// not committed, -(110 + 5 + 8 + 3) = -126 (a reading session would see -26).
-TEST_F(WriteBackDocumentsTest, WorkNotCommittedOnTheCostingsSessionCountsInTheStock) {
+// transaction open they are read on the costing's session, so that what is
+// not committed yet counts too. A's stock in WH1 from May on is its four
+// issue lines, -(10 + 5 + 8 + 3) = -26; with the first line's amount made 110
+// and not committed, -(110 + 5 + 8 + 3) = -126 (a reading session would see
+// -26), and transfer line 0001 (4 units) takes 110 / 4 = 27.5 and 110, not
+// 2.5 and 10.
+TEST_F(WriteBackDocumentsTest, WorkNotCommittedOnTheCostingsSessionCountsInTheDocumentsAndTheStock) {
   RunWriteBack("2", "1");
   ASSERT_EQ(Select("SELECT MC008 FROM INVMC WHERE MC001='A' AND MC002='WH1'"), Rows{"-26"}) << m.dm.Messages;
+  ASSERT_EQ(Lines()[0], "0001|0001|2.5|10");
   m.dm.ResetRun();
   m.dm.dbBatch->StartTransaction();
   m.dm.dbBatch->ExecuteSql("UPDATE INVLA SET LA013=110 WHERE LA006='T1' AND LA007='0001' AND LA008='0001'");
   RunWriteBack("2", "1");
   EXPECT_TRUE(m.dm.RunOk) << m.dm.Messages;
   EXPECT_EQ(Select("SELECT MC008 FROM INVMC WHERE MC001='A' AND MC002='WH1'"), Rows{"-126"}) << m.dm.Messages;
+  EXPECT_EQ(Lines()[0], "0001|0001|27.5|110");
   m.dm.dbBatch->Rollback();
+}
+
+// A document line read that fails (its reading session's and then the
+// costing's own) stops the write-back with its step and what it was doing,
+// and nothing is written.
+TEST_F(WriteBackDocumentsTest, AFailingDocumentLineReadIsReportedWithItsStep) {
+  m.db.Exec("DROP TABLE INVTM");
+  RunWriteBack("2", "1");
+  EXPECT_FALSE(m.dm.RunOk);
+  EXPECT_TRUE(Holds(m.dm.Messages, "write-back step Last1, selecting the ledger lines of the posted documents"))
+      << m.dm.Messages;
+  EXPECT_EQ(Lines(), (Rows{"0001|0001|0|0", "0001|0002|0|0", "0001|0003|3.5|7", "0002|0001|0|0", "0003|0001|0|0",
+                           "0004|0001|0|0"}));
+  EXPECT_EQ(Select("SELECT COUNT(*) FROM INVMC"), Rows{"0"});
 }
 
 // A transfer line is matched by its two ledger lines (out of one warehouse,
