@@ -4,6 +4,7 @@
 #include "costing/writeback/DocumentLineWrites.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -89,17 +90,25 @@ void TDocumentLineWrites::Write(std::string& row, const char*& action) {
   work.ExecSQL();
 
   action = "filling the work table of the document lines";
-  SetWorkText(work, kLast1WorkLinesInsert);
+  // As many lines per statement as it takes, the rest one by one; the
+  // parameters of a statement's row r are r * 7 .. r * 7 + 6.
+  const std::size_t perInsert = kLast1WorkLinesPerInsert;
+  const std::string batchText = Last1WorkLinesInsertSql(kLast1WorkLinesPerInsert);
+  const std::size_t batched = lines_.size() / perInsert * perInsert;
+  SetWorkText(work, batchText.c_str());
   int rounds = 0;
-  for (const LineCost& line : lines_) {
-    work.ParamByName("DKIND").SetString(Kind(line.transfer));
-    work.ParamByName("K1").SetString(line.type);
-    work.ParamByName("K2").SetString(line.number);
-    work.ParamByName("K3").SetString(line.line);
-    work.ParamByName("V1").SetFloat(line.unitCost);
-    work.ParamByName("V2").SetFloat(line.amount);
-    work.ParamByName("N").SetInteger(line.times);
-    work.ExecSQL();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i == batched) SetWorkText(work, kLast1WorkLinesInsert);
+    const LineCost& line = lines_[i];
+    const int at = static_cast<int>(i < batched ? i % perInsert : 0) * 7;
+    work.Param(at).SetString(Kind(line.transfer));
+    work.Param(at + 1).SetString(line.type);
+    work.Param(at + 2).SetString(line.number);
+    work.Param(at + 3).SetString(line.line);
+    work.Param(at + 4).SetFloat(line.unitCost);
+    work.Param(at + 5).SetFloat(line.amount);
+    work.Param(at + 6).SetInteger(line.times);
+    if (i >= batched || i % perInsert == perInsert - 1) work.ExecSQL();
     rounds = std::max(rounds, line.times);
   }
   action = "filling the work table of the documents";

@@ -104,6 +104,15 @@ const char* const kLast1WorkLinesCreate =
     "K3 CHAR(4) NOT NULL, V1 FLOAT, V2 FLOAT, N INT)";
 const char* const kLast1WorkLinesInsert =
     "INSERT INTO #MCOSTLAST1L (DKIND, K1, K2, K3, V1, V2, N) VALUES (:DKIND, :K1, :K2, :K3, :V1, :V2, :N)";
+std::string Last1WorkLinesInsertSql(int rows) {
+  std::string sql = "INSERT INTO #MCOSTLAST1L (DKIND, K1, K2, K3, V1, V2, N) VALUES ";
+  for (int r = 0; r < rows; ++r) {
+    const std::string n = std::to_string(r);
+    if (r > 0) sql += ", ";
+    sql += "(:DKIND" + n + ", :K1_" + n + ", :K2_" + n + ", :K3_" + n + ", :V1_" + n + ", :V2_" + n + ", :N" + n + ")";
+  }
+  return sql;
+}
 const char* const kLast1WorkDocsCreate =
     "CREATE TABLE #MCOSTLAST1D (DKIND CHAR(1) NOT NULL, K1 CHAR(4) NOT NULL, K2 CHAR(11) NOT NULL)";
 const char* const kLast1WorkDocsInsert = "INSERT INTO #MCOSTLAST1D (DKIND, K1, K2) VALUES (:DKIND, :K1, :K2)";

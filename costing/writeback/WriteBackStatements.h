@@ -34,6 +34,11 @@ extern const char* const kWriteBackUpdateINVTL;  // an issue document's total TL
 // lines given N or more times (:N), and the totals of the documents.
 extern const char* const kLast1WorkLinesCreate;
 extern const char* const kLast1WorkLinesInsert;
+// kLast1WorkLinesInsert for `rows` lines at once (rows of VALUES, the seven
+// parameters of row r named as the one-line statement's followed by r), as
+// many as the server takes in one statement (kLast1WorkLinesPerInsert).
+inline constexpr int kLast1WorkLinesPerInsert = 250;
+std::string Last1WorkLinesInsertSql(int rows);
 extern const char* const kLast1WorkDocsCreate;
 extern const char* const kLast1WorkDocsInsert;
 extern const char* const kLast1WorkDrop[2];

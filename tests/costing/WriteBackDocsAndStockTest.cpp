@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,45 @@ TEST_F(WriteBackDocumentsTest, WorkNotCommittedOnTheCostingsSessionCountsInTheDo
   EXPECT_EQ(Select("SELECT MC008 FROM INVMC WHERE MC001='A' AND MC002='WH1'"), Rows{"-126"}) << m.dm.Messages;
   EXPECT_EQ(Lines()[0], "0001|0001|27.5|110");
   m.dm.dbBatch->Rollback();
+}
+
+// Lines enough for two full statements of the work table's insert and three
+// lines more (2 x 250 + 3, after the transfer lines): each of issue M2's
+// lines takes its own ledger line's costs, line n with 1, 2, 4 or 8 units
+// worth n + 0.5 each: unit cost n + 0.5, amount units x (n + 0.5). The
+// document's total is their sum.
+TEST_F(WriteBackDocumentsTest, ManyLinesAreEachWrittenWithTheirOwnCosts) {
+  m.db.Insert("INVTL", {{"TL001", "M2"}, {"TL002", "0001"}, {"TL014", "Y"}});
+  Rows expected;
+  double total = 0;
+  for (int n = 1; n <= 503; ++n) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%04d", n);
+    const double units = 1 << (n % 4);
+    const double amount = units * (n + 0.5);
+    total += amount;
+    m.db.Insert(
+        "INVTM",
+        {{"TM001", "M2"}, {"TM002", "0001"}, {"TM003", line}, {"TM004", "A"}, {"TM007", units}, {"TM008", "PCS"}});
+    LedgerLine("A")
+        .Doc("M2", "0001")
+        .Seq(line)
+        .Date("20240512")
+        .Issue(units)
+        .Amount(amount)
+        .Code("N")
+        .Warehouse("WH2")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+    expected.push_back(std::string(line) + "|" + Variant(n + 0.5).AsString() + "|" + Variant(amount).AsString());
+  }
+  RunWriteBack("2", "1");
+  EXPECT_TRUE(m.dm.RunOk) << m.dm.Messages;
+  EXPECT_EQ(Select("SELECT TM003, TM012, TM013 FROM INVTM WHERE TM001='M2' ORDER BY TM003"), expected);
+  EXPECT_EQ(Select("SELECT TL021 FROM INVTL WHERE TL001='M2'"), Rows{Variant(total).AsString()});
+  EXPECT_EQ(Select("SELECT TM003, TM012, TM013 FROM INVTM WHERE TM001='M1' ORDER BY TM003"),
+            (Rows{"0001|2|6", "0002|0|1.5"}));
 }
 
 // A document line read that fails (its reading session's and then the
