@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ResultValues.h"
 #include "platform/Variant.h"
 
 namespace mcost::inline platform {
@@ -21,7 +22,7 @@ namespace mcost::inline platform {
 // read and passes on.
 struct DbResultSet {
   std::vector<std::string> columns;
-  std::vector<Variant> values;
+  ResultValues values;
   std::function<void(const DbResultSet& row)> eachRow;
 
   std::size_t ColumnCount() const { return columns.size(); }

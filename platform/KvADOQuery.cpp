@@ -17,10 +17,6 @@ bool IsBlankText(const std::string& text) {
   return true;
 }
 
-// A result that held many rows gives its memory back when the query closes;
-// a small one keeps it for the next open of the same statement.
-constexpr std::size_t kKeptValueCapacity = 4096;
-
 }  // namespace
 
 TKvADOQuery::TKvADOQuery(TComponent* owner) : TComponent(owner) {
@@ -192,11 +188,9 @@ void TKvADOQuery::Close() {
   active_ = false;
   bof_ = eof_ = true;
   row_ = 0;
-  if (result_.values.capacity() > kKeptValueCapacity) {
-    std::vector<Variant>().swap(result_.values);
-  } else {
-    result_.values.clear();
-  }
+  // A result that held many rows gives its memory back; a small one keeps it
+  // for the next open of the same statement (ResultValues::clear).
+  result_.values.clear();
   if (connection_) connection_->DataSetClosed(this);
 }
 

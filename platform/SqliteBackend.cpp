@@ -189,7 +189,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const SqliteStatement& statement, std
   }
 }
 
-void AppendColumn(sqlite3_stmt* stmt, int column, std::vector<Variant>& out) {
+void AppendColumn(sqlite3_stmt* stmt, int column, ResultValues& out) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 v = sqlite3_column_int64(stmt, column);

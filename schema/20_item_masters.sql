@@ -34,6 +34,10 @@ CREATE TABLE INVMB (
   FLAG        NUMERIC(3,0)  DEFAULT 1,
   PRIMARY KEY (MB001)
 );
+-- An item's costing kind beside its key: the joins that keep the items of one
+-- kind (the document lines of the write-back, line after line) read it from
+-- the index alone.
+CREATE NONCLUSTERED INDEX INVMB_K01 ON INVMB (MB001, MB442);
 
 -- Unit conversion of an item: for unit MD002, MD003 units of it are MD004
 -- stock units (a null ratio counts as 0, which means no conversion).

@@ -34,6 +34,10 @@ CREATE TABLE CMSMC (
   FLAG        NUMERIC(3,0)  DEFAULT 1,
   PRIMARY KEY (MC001)
 );
+-- Whether a warehouse takes part in costing beside its key: the joins that
+-- keep the costed warehouses' lines (line after line) read it from the index
+-- alone.
+CREATE NONCLUSTERED INDEX CMSMC_K01 ON CMSMC (MC001, MC004);
 
 -- Currencies: MF002 name, MF005 unit-price decimals, MF006 amount decimals.
 -- The local currency is the one named by setting sys003.

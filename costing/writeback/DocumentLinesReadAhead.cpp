@@ -1,11 +1,25 @@
 #include "costing/writeback/DocumentLinesReadAhead.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "costing/TdmMCOST7.h"
 
 namespace mcost::inline costing {
+
+namespace {
+
+using DocumentKey = std::pair<std::string, std::string>;  // type, number
+
+// The four parameters of a range's bound: the type three times, the number.
+void BindBound(TKvADOQuery& query, int& at, const DocumentKey& key) {
+  for (int i = 0; i < 3; ++i) query.Param(at++).SetString(key.first);
+  query.Param(at++).SetString(key.second);
+}
+
+}  // namespace
 
 TDocumentLinesReadAhead::~TDocumentLinesReadAhead() {
   for (Read& read : reads_) {
@@ -13,30 +27,18 @@ TDocumentLinesReadAhead::~TDocumentLinesReadAhead() {
   }
 }
 
-bool TDocumentLinesReadAhead::Start(const TdmMCOST7& dm, const std::array<std::string, kStatements>& texts,
+bool TDocumentLinesReadAhead::Start(const TdmMCOST7& dm, const std::array<Statement, kStatements>& statements,
                                     const std::string& bound, std::string& why) {
   // Every session first, so that all of them read the same committed state.
   for (Read& read : reads_) {
-    if (!read.session.Open(dm, why)) return false;
+    for (Part& part : read.parts) {
+      if (!part.session.Open(dm, why)) return false;
+    }
   }
+  statements_ = statements;
   for (std::size_t i = 0; i < kStatements; ++i) {
-    Read& read = reads_[i];
     try {
-      read.thread = std::thread([&read, text = texts[i], bound] {
-        try {
-          TKvADOQuery& query = read.session.Query();
-          query.SQL().SetText(text);
-          query.Prepare();
-          query.Param(0).SetString(bound);
-          query.Open();
-          query.First();
-          read.done = true;
-        } catch (const std::exception& e) {
-          read.why = e.what();
-        } catch (...) {
-          read.why = "unknown exception";
-        }
-      });
+      reads_[i].thread = std::thread(ReadStatement, std::ref(reads_[i]), std::cref(statements_[i]), bound);
     } catch (const std::exception& e) {
       why = e.what();
       return false;
@@ -45,18 +47,86 @@ bool TDocumentLinesReadAhead::Start(const TdmMCOST7& dm, const std::array<std::s
   return true;
 }
 
-TKvADOQuery* TDocumentLinesReadAhead::Take(std::size_t i, std::string& why) {
+void TDocumentLinesReadAhead::ReadStatement(Read& read, const Statement& statement, const std::string& bound) {
+  std::vector<DocumentKey> keys;
+  try {
+    TKvADOQuery& query = read.parts[0].session.Query();
+    query.SQL().SetText(statement.keys);
+    query.Open();
+    TKvADOField& type = query.Fields(0);
+    TKvADOField& number = query.Fields(1);
+    for (query.First(); !query.Eof(); query.Next()) keys.emplace_back(type.AsString(), number.AsString());
+    query.Close();
+  } catch (const std::exception& e) {
+    read.why = std::string("the documents' keys: ") + e.what();
+    return;
+  } catch (...) {
+    read.why = "the documents' keys: unknown exception";
+    return;
+  }
+  // Part k: the documents from the (k * n / count)th on, before the next
+  // part's first.
+  const std::size_t count = std::clamp<std::size_t>(keys.size(), 1, kParts);
+  const auto first = [&](std::size_t k) -> const DocumentKey& { return keys[k * keys.size() / count]; };
+  const auto readPart = [&](std::size_t k) {
+    Part& part = read.parts[k];
+    try {
+      const bool from = k > 0;
+      const bool before = k + 1 < count;
+      TKvADOQuery& query = part.session.Query();
+      query.SQL().SetText(statement.texts[(from ? 1 : 0) + (before ? 2 : 0)]);
+      query.Prepare();
+      int at = 0;
+      query.Param(at++).SetString(bound);
+      if (from) BindBound(query, at, first(k));
+      if (before) BindBound(query, at, first(k + 1));
+      query.Open();
+      query.First();
+      part.done = true;
+    } catch (const std::exception& e) {
+      part.why = e.what();
+    } catch (...) {
+      part.why = "unknown exception";
+    }
+  };
+  std::array<std::thread, kParts> others;
+  for (std::size_t k = 1; k < count; ++k) {
+    try {
+      others[k] = std::thread(readPart, k);
+    } catch (const std::exception&) {
+      readPart(k);  // no thread for it: read here, after the others
+    }
+  }
+  readPart(0);
+  for (std::thread& other : others) {
+    if (other.joinable()) other.join();
+  }
+  read.count = count;
+}
+
+std::vector<TKvADOQuery*> TDocumentLinesReadAhead::Take(std::size_t i, std::string& why) {
   Read& read = reads_.at(i);
   if (read.thread.joinable()) read.thread.join();
-  if (read.done) return &read.session.Query();
-  why = read.why.empty() ? "not read" : read.why;
-  return nullptr;
+  std::vector<TKvADOQuery*> queries;
+  if (read.count == 0) {
+    why = read.why.empty() ? "not read" : read.why;
+    return queries;
+  }
+  for (std::size_t k = 0; k < read.count; ++k) {
+    Part& part = read.parts[k];
+    if (!part.done) {
+      why = part.why.empty() ? "not read" : part.why;
+      return {};
+    }
+    queries.push_back(&part.session.Query());
+  }
+  return queries;
 }
 
 void TDocumentLinesReadAhead::Release(std::size_t i) noexcept {
   Read& read = reads_[i];
   if (read.thread.joinable()) read.thread.join();
-  read.session.Close();
+  for (Part& part : read.parts) part.session.Close();
 }
 
 }  // namespace mcost::inline costing

@@ -9,7 +9,7 @@
 // The items whose FIFO or lot-level costing failed (ItemsNotCosted) keep
 // their stock rows as they were. While Last1 writes, Last2's stock is read
 // on a reading session of its own where it can be (TStockReadAhead), and
-// Last1's two statements are read side by side in the same way
+// Last1's two statements are read in the same way, in parts side by side
 // (TDocumentLinesReadAhead). The
 // steps are in files of their own:
 //   WriteBackDocsAndStock.cpp  Run: the transaction, the report
@@ -31,6 +31,7 @@
 namespace mcost::inline costing {
 
 class TdmMCOST7;
+class TDocumentLineWrites;
 
 class TWriteBackCall {
  public:
@@ -47,6 +48,8 @@ class TWriteBackCall {
   // The two steps, inside the transaction; failures pass on.
   void WriteBackDocuments();  // "Last1": document lines and totals
   void WriteBackStock();      // "Last2": INVMC, INVML and the INVMB totals
+  // Last1's walk of the lines of one statement or part; failures pass on.
+  void WalkDocumentLines(TKvADOQuery& rows, TDocumentLineWrites& writes, bool tracing);
   // Starts Last2's stock read beside Last1 when it gives the same (see
   // TStockReadAhead), before the write-back's transaction starts.
   void StartStockReadAhead(const std::string& period);

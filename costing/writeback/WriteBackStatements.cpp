@@ -54,6 +54,15 @@ constexpr const char* kDocLinesOrderAverageA = " ORDER BY TA001,TA002,TB003,LA00
 constexpr const char* kDocLinesOrderAverageB = " ORDER BY TL001,TL002,TM003,LA005 OPTION (FORCE ORDER)";
 constexpr const char* kDocLinesOrderStandardA = " ORDER BY TA001,TA002,LA008,LA005 OPTION (FORCE ORDER)";
 constexpr const char* kDocLinesOrderStandardB = " ORDER BY TL001,TL002,LA008,LA005 OPTION (FORCE ORDER)";
+// The document ranges of the parts: the key (type, number) from a document
+// on, and before one. The type's own range lets the documents' key index
+// start and end there.
+constexpr const char* kDocumentsFromA =
+    " AND TA001>=:DOCFROM0 AND (TA001>:DOCFROM1 OR TA001=:DOCFROM2 AND TA002>=:DOCFROM3)";
+constexpr const char* kDocumentsBeforeA = " AND TA001<=:DOCTO0 AND (TA001<:DOCTO1 OR TA001=:DOCTO2 AND TA002<:DOCTO3)";
+constexpr const char* kDocumentsFromB =
+    " AND TL001>=:DOCFROM0 AND (TL001>:DOCFROM1 OR TL001=:DOCFROM2 AND TL002>=:DOCFROM3)";
+constexpr const char* kDocumentsBeforeB = " AND TL001<=:DOCTO0 AND (TL001<:DOCTO1 OR TL001=:DOCTO2 AND TL002<:DOCTO3)";
 constexpr const char* kMonthCondition = "LA004 LIKE :LA004";
 constexpr const char* kFromCondition = "LA004>=:LA004";
 
@@ -150,13 +159,24 @@ const char* const kUnitRatiosSQL =
     "WHERE MB001=:MB001";
 
 std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection) {
+  return WriteBackDocumentLinesSql(standard, wholeMonth, itemSelection, false, false);
+}
+
+std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection,
+                                                     bool from, bool before) {
   const std::string periodCondition = wholeMonth ? kMonthCondition : kFromCondition;
   const std::string items = ItemCondition("LA001", itemSelection);
-  return {std::string(standard ? kDocLinesStandardA : kDocLinesAverageA) + periodCondition + items +
+  const std::string rangeA = std::string(from ? kDocumentsFromA : "") + (before ? kDocumentsBeforeA : "");
+  const std::string rangeB = std::string(from ? kDocumentsFromB : "") + (before ? kDocumentsBeforeB : "");
+  return {std::string(standard ? kDocLinesStandardA : kDocLinesAverageA) + periodCondition + items + rangeA +
               (standard ? kDocLinesOrderStandardA : kDocLinesOrderAverageA),
-          std::string(standard ? kDocLinesStandardB : kDocLinesAverageB) + periodCondition + items +
+          std::string(standard ? kDocLinesStandardB : kDocLinesAverageB) + periodCondition + items + rangeB +
               (standard ? kDocLinesOrderStandardB : kDocLinesOrderAverageB)};
 }
+
+const char* const kDocumentLinesKeys[2] = {
+    "SELECT TA001, TA002 FROM $$INVTA AS INVTA WHERE TA006='Y' ORDER BY TA001, TA002",
+    "SELECT TL001, TL002 FROM $$INVTL AS INVTL WHERE TL014='Y' ORDER BY TL001, TL002"};
 
 std::string WriteBackStockSql(const Variant& itemSelection) {
   const std::string items = ItemCondition("MB001", itemSelection);

@@ -23,6 +23,18 @@ namespace mcost::inline costing {
 // Raises std::invalid_argument for an item selection BuildConditionWhere
 // refuses.
 std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection);
+// The same two statements kept to a range of documents, so that they can be
+// read in parts side by side: from a document on (from) and before another
+// (before), or both. Each bound adds four parameters after :LA004, the
+// lower one's first: the document's type three times, then its number. The
+// statements are ordered by the document's key first, so parts of
+// consecutive ranges, one after the other, give the statement's rows in its
+// order.
+std::array<std::string, 2> WriteBackDocumentLinesSql(bool standard, bool wholeMonth, const Variant& itemSelection,
+                                                     bool from, bool before);
+// The keys (type, number) of the posted documents of the two statements, in
+// the statements' order.
+extern const char* const kDocumentLinesKeys[2];
 extern const char* const kWriteBackUpdateINVTB;  // a transfer line's TB010, TB011
 extern const char* const kWriteBackUpdateINVTA;  // a transfer document's total TA012
 extern const char* const kWriteBackUpdateINVTM;  // an issue line's TM012, TM013

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "costing/reading/ReadingSession.h"
+#include "costing/writeback/DocumentLinesReadAhead.h"
 #include "costing/writeback/UnitConversion.h"
+#include "costing/writeback/WriteBackStatements.h"
 #include "tests/costing/CompanyRows.h"
 #include "tests/costing/PrepareTestSetup.h"
 
@@ -303,6 +308,130 @@ TEST_F(WriteBackDocumentsTest, ManyLinesAreEachWrittenWithTheirOwnCosts) {
   EXPECT_EQ(Select("SELECT TL021 FROM INVTL WHERE TL001='M2'"), Rows{Variant(total).AsString()});
   EXPECT_EQ(Select("SELECT TM003, TM012, TM013 FROM INVTM WHERE TM001='M1' ORDER BY TM003"),
             (Rows{"0001|2|6", "0002|0|1.5"}));
+}
+
+// Ten posted issue documents M3-0001 to M3-0010 of two lines each, after
+// M1-0001: line l of M3-d takes d + l units of A at (10d + l) / 4 each. Their
+// lines as "TM002|TM003|TM012|TM013|FLAG" and totals as "TL002|TL021|FLAG"
+// once written.
+struct IssueDocuments {
+  Rows lines, totals;
+};
+IssueDocuments AddIssueDocuments(TestCompanyDb& db) {
+  IssueDocuments written;
+  for (int d = 1; d <= 10; ++d) {
+    char doc[8];
+    std::snprintf(doc, sizeof doc, "%04d", d);
+    db.Insert("INVTL", {{"TL001", "M3"}, {"TL002", doc}, {"TL014", "Y"}});
+    double total = 0;
+    for (int l = 1; l <= 2; ++l) {
+      char line[8];
+      std::snprintf(line, sizeof line, "%04d", l);
+      const double units = d + l;
+      const double unitCost = (10 * d + l) / 4.0;
+      total += units * unitCost;
+      db.Insert("INVTM",
+                {{"TM001", "M3"}, {"TM002", doc}, {"TM003", line}, {"TM004", "A"}, {"TM007", units}, {"TM008", "PCS"}});
+      LedgerLine("A")
+          .Doc("M3", doc)
+          .Seq(line)
+          .Date("20240512")
+          .Issue(units)
+          .Amount(units * unitCost)
+          .Code("N")
+          .Warehouse("WH2")
+          .Location("LOC1")
+          .Lot("LOT1")
+          .Put(db);
+      written.lines.push_back(std::string(doc) + "|" + line + "|" + Variant(unitCost).AsString() + "|" +
+                              Variant(units * unitCost).AsString() + "|2");
+    }
+    written.totals.push_back(std::string(doc) + "|" + Variant(total).AsString() + "|2");
+  }
+  return written;
+}
+
+// The issue documents are read in four parts (the parts' first documents the
+// 3rd, 6th and 9th of the eleven), the transfers in three (one document
+// each): every line is written with its own costs, and each document's
+// total; FLAG goes from 1 to 2. A document left out of its part would keep 0
+// and FLAG 1.
+TEST_F(WriteBackDocumentsTest, DocumentsReadInPartsAreEachWritten) {
+  const IssueDocuments written = AddIssueDocuments(m.db);
+  RunWriteBack("2", "1");
+  EXPECT_TRUE(m.dm.RunOk) << m.dm.Messages;
+  EXPECT_EQ(Select("SELECT TM002, TM003, TM012, TM013, FLAG FROM INVTM WHERE TM001='M3' ORDER BY TM002, TM003"),
+            written.lines);
+  EXPECT_EQ(Select("SELECT TL002, TL021, FLAG FROM INVTL WHERE TL001='M3' ORDER BY TL002"), written.totals);
+  EXPECT_EQ(Select("SELECT TM003, TM012, TM013, FLAG FROM INVTM WHERE TM001='M1' ORDER BY TM003"),
+            (Rows{"0001|2|6|2", "0002|0|1.5|1"}));
+  EXPECT_EQ(Select("SELECT TB002, TB003, TB010, TB011, FLAG FROM INVTB WHERE TB002 IN ('0001', '0002') "
+                   "ORDER BY TB002, TB003"),
+            (Rows{"0001|0001|2.5|10|2", "0001|0002|0|5|2", "0001|0003|3.5|7|1", "0002|0001|0|0|1"}));
+}
+
+// The parts of each statement, one after the other, are the rows the whole
+// statement gives on the costing's session, in its order: no line twice,
+// none left out, by actual and by standard cost, within a document type and
+// from one to the next (a part may hold none: T1-0002 is of June, T1-0004 of
+// a warehouse not costed).
+TEST_F(WriteBackDocumentsTest, TheReadAheadsPartsAreTheStatementsRowsInItsOrder) {
+  AddIssueDocuments(m.db);
+  // Transfers of another type, T2-0011 to T2-0013, a line each.
+  for (const char* doc : {"0011", "0012", "0013"}) {
+    m.db.Insert("INVTA", {{"TA001", "T2"}, {"TA002", doc}, {"TA006", "Y"}});
+    m.db.Insert("INVTB",
+                {{"TB001", "T2"}, {"TB002", doc}, {"TB003", "0001"}, {"TB004", "A"}, {"TB007", 1.0}, {"TB008", "PCS"}});
+    LedgerLine("A")
+        .Doc("T2", doc)
+        .Date("20240513")
+        .Issue(1)
+        .Amount(2.0)
+        .Code("N")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+  }
+  m.Accept("2");
+  m.dm.RangeMode = Variant("1");
+  m.dm.PrepareBatch();
+  ASSERT_EQ(m.dm.Messages, "");
+  m.dm.ApplyOwnerPrefix("All");
+  for (const bool standard : {false, true}) {
+    SCOPED_TRACE(standard ? "standard cost" : "actual cost");
+    std::array<TDocumentLinesReadAhead::Statement, 2> statements;
+    for (int kind = 0; kind < 4; ++kind) {
+      const std::array<std::string, 2> texts =
+          WriteBackDocumentLinesSql(standard, true, Variant(), (kind & 1) != 0, (kind & 2) != 0);
+      for (std::size_t i = 0; i < 2; ++i) statements[i].texts[kind] = ReadingText(m.dm, texts[i]);
+    }
+    for (std::size_t i = 0; i < 2; ++i) statements[i].keys = ReadingText(m.dm, kDocumentLinesKeys[i]);
+    TDocumentLinesReadAhead readAhead;
+    std::string why;
+    ASSERT_TRUE(readAhead.Start(m.dm, statements, "202405%", why)) << why;
+    // Transfers T1-0001, -0002, -0004 and T2-0011..0013 (the parts' first
+    // documents the 2nd, 4th and 5th); issues M1-0001 and M3-0001..0010.
+    const std::size_t partCount[] = {4, 4};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::vector<TKvADOQuery*> parts = readAhead.Take(i, why);
+      ASSERT_EQ(parts.size(), partCount[i]) << why;
+      Rows read;
+      for (TKvADOQuery* part : parts) {
+        const Rows rows = PreparedModule::ReadRows(*part);
+        read.insert(read.end(), rows.begin(), rows.end());
+        part->Close();
+      }
+      readAhead.Release(i);
+      TKvADOQuery whole;
+      whole.SetConnection(m.dm.dbBatch);
+      whole.SQL().SetText(statements[i].texts[0]);
+      whole.Param(0).SetString("202405%");
+      whole.Open();
+      EXPECT_FALSE(read.empty());
+      EXPECT_EQ(read, PreparedModule::ReadRows(whole));
+    }
+  }
 }
 
 // A document line read that fails (its reading session's and then the

@@ -147,4 +147,25 @@ TEST_F(PlannerStatsPlanTest, LookUpsByTheKeyBuildNoBloomFilterOverTheLedger) {
   EXPECT_THAT(plan, Not(HasSubstr("BLOOM")));
 }
 
+// The same read kept to a range of documents (the write-back reads it in
+// parts side by side): it starts from the documents' key within the range,
+// keeps the documents' order without a sort, and reads the item's kind and
+// the warehouse's costed mark from their indexes alone.
+TEST_F(PlannerStatsPlanTest, ARangeOfDocumentsIsReadInTheirOrderWithoutASort) {
+  const std::string plan = Plan(
+      "SELECT LA012 FROM INVTA INNER JOIN INVTB ON TA001=TB001 AND TA002=TB002"
+      " INNER JOIN INVLA ON LA006=TB001 AND LA007=TB002 AND LA008=TB003"
+      " INNER JOIN CMSMC ON MC001=LA009 AND MC004='1' LEFT JOIN INVMB ON MB001=TB004"
+      " WHERE TA006='Y' AND LA015='N' AND MB442='2' AND LA004 LIKE :xMonth"
+      " AND TA001>=:F0 AND (TA001>:F1 OR TA001=:F2 AND TA002>=:F3)"
+      " AND TA001<=:T0 AND (TA001<:T1 OR TA001=:T2 AND TA002<:T3)"
+      " ORDER BY TA001,TA002,TB003,LA005 OPTION (FORCE ORDER)");
+  EXPECT_THAT(plan, ::testing::StartsWith("SEARCH INVTA USING INDEX sqlite_autoindex_INVTA_1 (TA001>? AND TA001<?);"));
+  EXPECT_THAT(plan, HasSubstr("SEARCH INVLA USING INDEX sqlite_autoindex_INVLA_1 (LA006=? AND LA007=? AND LA008=?)"));
+  EXPECT_THAT(plan, HasSubstr("SEARCH INVMB USING COVERING INDEX INVMB__INVMB_K01 (MB001=? AND MB442=?)"));
+  EXPECT_THAT(plan, HasSubstr("SEARCH CMSMC USING COVERING INDEX CMSMC__CMSMC_K01 (MC001=? AND MC004=?)"));
+  EXPECT_THAT(plan, Not(HasSubstr("TEMP B-TREE")));
+  EXPECT_THAT(plan, Not(HasSubstr("BLOOM")));
+}
+
 }  // namespace
