@@ -337,10 +337,14 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     Exec(options_.readOnly ? "PRAGMA cache_size = -16384" : "PRAGMA cache_size = -262144");
     // The run's temporary tables and the statement journals of its updates
     // stay in memory, and the log is copied back into the database every
-    // 64 MB instead of every 4 MB: a costing run writes the month's ledger
-    // lines over in large transactions.
+    // 64 MB instead of every 4 MB (a costing run writes the month's ledger
+    // lines over in large transactions), beside the session instead of
+    // inside its commits.
     Exec("PRAGMA temp_store = MEMORY");
-    if (!options_.readOnly) Exec("PRAGMA wal_autocheckpoint = 16384");
+    if (!options_.readOnly) {
+      checkpointer_ = std::make_unique<SqliteCheckpointer>(path, options_.checkpointFrames);
+      checkpointer_->Install(db_);
+    }
     // Pages are read through a memory map of up to 1 GiB instead of a copy
     // per read: a month's ledger is read many times over by item, line and
     // document. The mapped pages are the file's cache, shared, not the
@@ -351,6 +355,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     if (!options_.readOnly) KeepLedgerStatistics(db_, [this](const std::string& sql) { Exec(sql); });
   } catch (const EDatabaseError& e) {
     catalog_.reset();
+    StopCheckpointer();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw EDatabaseError("Cannot open the company database '" + path + "': " + e.EngineMessage(), std::string());
@@ -364,10 +369,18 @@ void SqliteBackend::Close() {
   cache_.clear();
   lru_.clear();  // statements that a query still holds are finalized when it lets go
   catalog_.reset();
+  // Before the close, which copies back what is left of the log.
+  StopCheckpointer();
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+}
+
+void SqliteBackend::StopCheckpointer() noexcept {
+  if (!checkpointer_) return;
+  if (db_) sqlite3_wal_hook(db_, nullptr, nullptr);
+  checkpointer_.reset();
 }
 
 sqlite3* SqliteBackend::Db(const std::string& statement) const {

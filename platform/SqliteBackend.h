@@ -25,6 +25,7 @@
 #include "platform/MsSqlTranslator.h"
 #include "platform/SqliteBusyWait.h"
 #include "platform/SqliteCatalog.h"
+#include "platform/SqliteCheckpointer.h"
 
 struct sqlite3;
 
@@ -43,6 +44,9 @@ class SqliteBackend : public DbBackend {
     // Where a long lock wait is also told (SqliteBusyWait.h); none: standard error only.
     std::shared_ptr<const LockWaitNoticeSlot> lockWaitNotice;
     std::size_t statementCacheSize = 256;  // texts kept prepared
+    // The log's size, in pages, at which a commit has it copied back into
+    // the database beside the session (SqliteCheckpointer.h); unless readOnly.
+    int checkpointFrames = 16384;
   };
 
   // Whether a Data Source names an embedded database: a path ending ".db",
@@ -58,7 +62,8 @@ class SqliteBackend : public DbBackend {
   // Opens an existing company database file (never creates one) and sets
   // the session up: the system's SQL functions, case-sensitive LIKE, no
   // foreign keys, the lock wait, WAL journal, synchronous NORMAL, and (unless
-  // readOnly) the planner's statistics of the ledger (SqlitePlannerStats.h),
+  // readOnly) the log copied back beside the session (SqliteCheckpointer.h)
+  // and the planner's statistics of the ledger (SqlitePlannerStats.h),
   // written when the file lacks them. Raises
   // EDatabaseError naming the path. A file that is not a company database
   // of this system's form ("'x.db' is not a company database: the file is
@@ -99,6 +104,7 @@ class SqliteBackend : public DbBackend {
   DbStatementCounters counters_;
   SqliteBusyWait busyWait_;
   std::unique_ptr<SqliteCatalog> catalog_;
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;  // unless readOnly
 
   // Most recently used first; the index keys view the statements' own texts.
   // A cached statement knows its place in the list (Reuse moves it to the
@@ -119,6 +125,8 @@ class SqliteBackend : public DbBackend {
   void Refresh(SqliteStatement& statement, std::size_t from);
   void PreparePiece(SqliteStatement& statement, std::size_t index, bool persistent);
   void Exec(const std::string& sql);
+  // Stops the log's copying beside the session, waiting for a copy under way.
+  void StopCheckpointer() noexcept;
   // The message of a failed call: the lock wait's for SQLITE_BUSY, else the engine's.
   std::string Failure(int rc, const std::string& sqliteText, const std::string& original);
   sqlite3* Db(const std::string& statement) const;
