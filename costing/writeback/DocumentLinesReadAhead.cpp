@@ -1,11 +1,11 @@
 #include "costing/writeback/DocumentLinesReadAhead.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
 
 #include "costing/TdmMCOST7.h"
+#include "costing/reading/ReadingParts.h"
 
 namespace mcost::inline costing {
 
@@ -64,10 +64,9 @@ void TDocumentLinesReadAhead::ReadStatement(Read& read, const Statement& stateme
     read.why = "the documents' keys: unknown exception";
     return;
   }
-  // Part k: the documents from the (k * n / count)th on, before the next
-  // part's first.
-  const std::size_t count = std::clamp<std::size_t>(keys.size(), 1, kParts);
-  const auto first = [&](std::size_t k) -> const DocumentKey& { return keys[k * keys.size() / count]; };
+  // Part k: the documents from its first on, before the next part's first.
+  const std::size_t count = PartCount(keys.size(), kParts);
+  const auto first = [&](std::size_t k) -> const DocumentKey& { return keys[PartStart(k, keys.size(), count)]; };
   const auto readPart = [&](std::size_t k) {
     Part& part = read.parts[k];
     try {
@@ -89,18 +88,7 @@ void TDocumentLinesReadAhead::ReadStatement(Read& read, const Statement& stateme
       part.why = "unknown exception";
     }
   };
-  std::array<std::thread, kParts> others;
-  for (std::size_t k = 1; k < count; ++k) {
-    try {
-      others[k] = std::thread(readPart, k);
-    } catch (const std::exception&) {
-      readPart(k);  // no thread for it: read here, after the others
-    }
-  }
-  readPart(0);
-  for (std::thread& other : others) {
-    if (other.joinable()) other.join();
-  }
+  RunPartsSideBySide(count, readPart);
   read.count = count;
 }
 

@@ -33,14 +33,14 @@ void AddGroupSum(DecimalSum& outer, const DecimalSum& inner) {
 
 bool NotZero(const DecimalSum& sum) { return !sum.Empty() && sum.Total().AsDouble() != 0.0; }
 
-// Runs one of the scan's statements with its one value and hands its rows
+// Runs one of the scan's statements with its values and hands its rows
 // over one at a time.
-void EachRow(TKvADOQuery& query, const std::string& text, const std::string& value,
+void EachRow(TKvADOQuery& query, const std::string& text, const std::vector<std::string>& values,
              const std::function<void(const DbResultSet& row)>& each) {
   query.Close();
   query.SQL().SetText(text);
   query.Prepare();
-  query.Param(0).SetString(value);
+  for (std::size_t i = 0; i < values.size(); ++i) query.Param(static_cast<int>(i)).SetString(values[i]);
   query.ForEachRow(each);
 }
 
@@ -86,13 +86,24 @@ TStockMonthTexts TStockMonthScan::Texts(TdmMCOST7& dm) {
   texts.balance = ReadingText(dm, WriteBackStockBalanceSql(dm.ItemSelection));
   texts.movementLines = ReadingText(dm, WriteBackStockMovementLinesSql(dm.ItemSelection));
   texts.lotOpening = ReadingText(dm, WriteBackLotOpeningSql(dm.ItemSelection));
+  texts.items = ReadingText(dm, WriteBackStockItemsSql(dm.ItemSelection));
+  for (int kind = 0; kind < 4; ++kind) {
+    texts.movementParts[static_cast<std::size_t>(kind)] =
+        ReadingText(dm, WriteBackStockMovementLinesSql(dm.ItemSelection, (kind & 1) != 0, (kind & 2) != 0));
+  }
   return texts;
 }
 
 void TStockMonthScan::ReadStock(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period) {
+  ReadBalance(query, texts, period);
+  ReadMovements(query, texts.movementLines, {period + "01"});
+  Finish();
+}
+
+void TStockMonthScan::ReadBalance(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period) {
   // The balance part of the month, grouped by the statement (one row per
   // item, warehouse and costed mark).
-  EachRow(query, texts.balance, period, [&](const DbResultSet& row) {
+  EachRow(query, texts.balance, {period}, [&](const DbResultSet& row) {
     const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
     TStockPair& p = pairs_[pair];
     p.costed = !row.At(0, 2).IsNull() && TrimText(row.At(0, 2).AsString()) == "1";
@@ -102,9 +113,13 @@ void TStockMonthScan::ReadStock(TKvADOQuery& query, const TStockMonthTexts& text
     balanceQty_[pair] = NumberOrZero(row.At(0, 4));
     balancePack_[pair] = NumberOrZero(row.At(0, 5));
   });
+}
+
+void TStockMonthScan::ReadMovements(TKvADOQuery& query, const std::string& text,
+                                    const std::vector<std::string>& values) {
   // The ledger from the month's first day on, line by line, summed by item
   // and warehouse (and by lot for ReadLots).
-  EachRow(query, texts.movementLines, period + "01", [&](const DbResultSet& row) {
+  EachRow(query, text, values, [&](const DbResultSet& row) {
     const auto pair = static_cast<std::size_t>(PairOf(row.At(0, 0), row.At(0, 1), true));
     Movement& m = movements_[pair];
     if (!m.any) {
@@ -121,6 +136,24 @@ void TStockMonthScan::ReadStock(TKvADOQuery& query, const TStockMonthTexts& text
     lot.ledgerQty.Add(row.At(0, 6));
     lot.ledgerPack.Add(row.At(0, 7));
   });
+}
+
+void TStockMonthScan::AddPart(TStockMonthScan&& part) {
+  // The part's items are none of this scan's movements: each of its pairs
+  // takes its movements and lots over whole, as if read here.
+  part.lots_.resize(part.pairs_.size());
+  for (std::size_t from = 0; from < part.pairs_.size(); ++from) {
+    const TStockPair& read = part.pairs_[from];
+    const auto pair = static_cast<std::size_t>(PairOf(Variant(read.item), Variant(read.warehouse), true));
+    ++pairs_[pair].rows;
+    if (!hasBalance_[pair]) pairs_[pair].costed = read.costed;
+    movements_[pair] = part.movements_[from];
+    if (lots_.size() < pairs_.size()) lots_.resize(pairs_.size());
+    lots_[pair] = std::move(part.lots_[from]);
+  }
+}
+
+void TStockMonthScan::Finish() {
   // Each pair's sums as the write-back adds its rows up, the balance row
   // first (the merge of the union takes the left part first on equal keys).
   rowCount_ = 0;
@@ -175,7 +208,7 @@ void TStockMonthScan::ReadStock(TKvADOQuery& query, const TStockMonthTexts& text
 void TStockMonthScan::ReadLots(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period) {
   lotsRead_ = false;
   try {
-    EachRow(query, texts.lotOpening, period, [&](const DbResultSet& row) {
+    EachRow(query, texts.lotOpening, {period}, [&](const DbResultSet& row) {
       // Only the items and warehouses of the stock are completed.
       const long pair = PairOf(row.At(0, 0), row.At(0, 1), false);
       if (pair < 0) return;

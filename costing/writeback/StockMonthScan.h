@@ -21,6 +21,7 @@
 // Failures: ReadStock raises what the statements raise (EDatabaseError with
 // the statement); ReadLots too, and then holds no lots: the caller reads the
 // lot stock per item and warehouse instead.
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -43,18 +44,32 @@ struct TStockPair {
   double amount = 0, qty = 0, pack = 0;
 };
 
-// The scan's three statements as they run: the data module's item
-// selection and owner prefix applied.
+// The scan's statements as they run: the data module's item selection and
+// owner prefix applied. movementParts: the ledger lines of a range of the
+// items (WriteBackStockItemsSql's), [1] from an item on, [2] before one,
+// [3] both.
 struct TStockMonthTexts {
   std::string balance, movementLines, lotOpening;
+  std::string items;
+  std::array<std::string, 4> movementParts;
 };
 
 class TStockMonthScan {
  public:
   // The texts of the data module's run (set up on its query qryMain).
   static TStockMonthTexts Texts(TdmMCOST7& dm);
-  // The balance of the year-month and the ledger from its first day on.
+  // The balance of the year-month and the ledger from its first day on:
+  // ReadBalance, ReadMovements of the whole ledger, Finish.
   void ReadStock(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period);
+  // The same in steps, for a ledger read in parts (TStockReadAhead): the
+  // balance; the ledger lines of a statement (movementLines or a part of
+  // movementParts, its values bound in order) into this scan or into a part
+  // of its own; the parts, each of other items, added in their order; the
+  // sums and the pairs' order.
+  void ReadBalance(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period);
+  void ReadMovements(TKvADOQuery& query, const std::string& text, const std::vector<std::string>& values);
+  void AddPart(TStockMonthScan&& part);
+  void Finish();
   // The lot stock of every pair read by ReadStock.
   void ReadLots(TKvADOQuery& query, const TStockMonthTexts& texts, const std::string& period);
 

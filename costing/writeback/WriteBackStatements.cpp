@@ -188,8 +188,14 @@ std::string WriteBackStockBalanceSql(const Variant& itemSelection) {
   return std::string(kStockBalance) + ItemCondition("MB001", itemSelection) + kStockBalanceGroup;
 }
 
-std::string WriteBackStockMovementLinesSql(const Variant& itemSelection) {
-  return std::string(kStockMovementLines) + ItemCondition("MB001", itemSelection);
+std::string WriteBackStockMovementLinesSql(const Variant& itemSelection, bool from, bool before) {
+  return std::string(kStockMovementLines) + ItemCondition("MB001", itemSelection) +
+         (from ? " AND MB001>=:MB001FROM" : "") + (before ? " AND MB001<:MB001BEFORE" : "");
+}
+
+std::string WriteBackStockItemsSql(const Variant& itemSelection) {
+  return "SELECT MB001 FROM $$INVMB AS INVMB WHERE MB001 IS NOT NULL" + ItemCondition("MB001", itemSelection) +
+         " ORDER BY MB001";
 }
 
 std::string WriteBackLotOpeningSql(const Variant& itemSelection) {

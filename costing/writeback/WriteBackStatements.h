@@ -70,11 +70,16 @@ std::string WriteBackStockSql(const Variant& itemSelection);
 // - the balance part alone (:LC002 the year-month), grouped as above;
 // - every ledger line from the first day on (:LA004) with its warehouse's
 //   costed mark, lot place and lot, and its signed amount, quantity and
-//   packing quantity (the products the grouped statements sum);
+//   packing quantity (the products the grouped statements sum), item after
+//   item in the items' order; from and before: only the items from
+//   :MB001FROM on and before :MB001BEFORE (parameters in this order, after
+//   :LA004), as WriteBackStockItemsSql gives them (the items of the
+//   selection in their order);
 // - the opening lot stock of the month (:LE002 the year-month) with its
 //   quantities as the lot stock select of the prepared statements reads it.
 std::string WriteBackStockBalanceSql(const Variant& itemSelection);
-std::string WriteBackStockMovementLinesSql(const Variant& itemSelection);
+std::string WriteBackStockMovementLinesSql(const Variant& itemSelection, bool from = false, bool before = false);
+std::string WriteBackStockItemsSql(const Variant& itemSelection);
 std::string WriteBackLotOpeningSql(const Variant& itemSelection);
 extern const char* const kWriteBackCountINVMC;  // the stock rows of an item and warehouse
 // A new stock row of an item and warehouse: the parameters are MC001, MC002,

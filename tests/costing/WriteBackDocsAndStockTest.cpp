@@ -8,11 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "costing/reading/ReadingSession.h"
 #include "costing/writeback/DocumentLinesReadAhead.h"
+#include "costing/writeback/StockMonthScan.h"
+#include "costing/writeback/StockReadAhead.h"
 #include "costing/writeback/UnitConversion.h"
 #include "costing/writeback/WriteBackStatements.h"
 #include "tests/costing/CompanyRows.h"
@@ -35,13 +38,17 @@ class WriteBackTest : public ::testing::Test {
   // Prepares a run of the method as the framework would, then runs BatchEnd
   // with the run-ok flag given.
   void RunWriteBack(const std::string& method, const char* range, bool runOk = true) {
+    Prepare(method, range);
+    m.dm.RunOk = runOk;
+    m.dm.BatchEnd();
+  }
+  // Prepares a run of the method as the framework would.
+  void Prepare(const std::string& method, const char* range) {
     m.Accept(method);
     m.dm.RangeMode = Variant(range);
     m.dm.PrepareBatch();
     ASSERT_EQ(m.dm.Messages, "");
     m.dm.ApplyOwnerPrefix("All");
-    m.dm.RunOk = runOk;
-    m.dm.BatchEnd();
   }
   Rows Select(const std::string& sql) { return m.Rows(sql); }
 
@@ -393,11 +400,7 @@ TEST_F(WriteBackDocumentsTest, TheReadAheadsPartsAreTheStatementsRowsInItsOrder)
         .Lot("LOT1")
         .Put(m.db);
   }
-  m.Accept("2");
-  m.dm.RangeMode = Variant("1");
-  m.dm.PrepareBatch();
-  ASSERT_EQ(m.dm.Messages, "");
-  m.dm.ApplyOwnerPrefix("All");
+  Prepare("2", "1");
   for (const bool standard : {false, true}) {
     SCOPED_TRACE(standard ? "standard cost" : "actual cost");
     std::array<TDocumentLinesReadAhead::Statement, 2> statements;
@@ -595,6 +598,98 @@ TEST_F(WriteBackTest, StockRowsLotStockAndItemTotalsOverCostedWarehouses) {
   EXPECT_EQ(Select("SELECT ML001, ML002, ML003, ML004, ML005, ML006 FROM INVML ORDER BY ML002, ML004"),
             (Rows{"A|WH1|LOC1|LOT1|11|1.5", "A|WH2|LOC1|LOT2|42|0"}))
       << "the missing lot row is added with its ending stock, the existing one is kept";
+}
+
+// The pairs and lots of a stock scan, one text each.
+Rows ScanRows(const TStockMonthScan& scan) {
+  Rows rows;
+  for (std::size_t i = 0; i < scan.Pairs().size(); ++i) {
+    const TStockPair& p = scan.Pairs()[i];
+    std::string row = p.item + "|" + p.warehouse + "|" + (p.costed ? "costed" : "-") + "|" + std::to_string(p.rows) +
+                      "|" + Variant(p.amount).AsString() + "|" + Variant(p.qty).AsString() + "|" +
+                      Variant(p.pack).AsString();
+    for (const TLotStockRow& lot : scan.LotsOf(i)) {
+      row +=
+          " " + lot.location + "/" + lot.lot + ":" + Variant(lot.qty).AsString() + ":" + Variant(lot.pack).AsString();
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The ending stock read ahead, its ledger lines in parts of the items side
+// by side, is the scan of the whole ledger on the costing's session: every
+// item and warehouse once, with its balance row, sums and lots. Nine items,
+// each with a balance in WH1, lines in WH1 and WH9 (one in a lot of the
+// opening lot stock) and a line of April before the month: the parts' first
+// items are S3, S5 and S7.
+TEST_F(WriteBackTest, TheStockReadInPartsIsTheScanOfTheWholeLedger) {
+  for (int n = 1; n <= 9; ++n) {
+    const std::string item = "S" + std::to_string(n);
+    ItemRow(item).Kind("2").StockUnit("PCS").Unit("").Put(m.db);
+    m.db.Insert("INVLC", {{"LC001", item},
+                          {"LC002", "202405"},
+                          {"LC003", "WH1"},
+                          {"LC004", 1.0 * n},
+                          {"LC005", 10.0 * n},
+                          {"LC030", 0.5}});
+    m.db.Insert("INVLE", {{"LE001", item},
+                          {"LE002", "202405"},
+                          {"LE003", "WH1"},
+                          {"LE004", "LOC1"},
+                          {"LE005", "LOT1"},
+                          {"LE006", 1.0 * n}});
+    LedgerLine(item)
+        .Doc("R1", item)
+        .Date("20240505")
+        .Receipt(n)
+        .Amount(3.0 * n)
+        .Code("Y")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+    LedgerLine(item)
+        .Doc("M1", item)
+        .Date("20240612")
+        .Issue(1)
+        .Amount(0.1 * n)
+        .Code("N")
+        .Warehouse("WH9")
+        .Location("LOC2")
+        .Lot("LOT" + std::to_string(n))
+        .Put(m.db);
+    LedgerLine(item)
+        .Doc("R0", item)
+        .Date("20240430")
+        .Receipt(50)
+        .Amount(500.0)
+        .Code("Y")
+        .Warehouse("WH1")
+        .Location("LOC1")
+        .Lot("LOT1")
+        .Put(m.db);
+  }
+  Prepare("2", "1");
+  ASSERT_TRUE(TReadingSession::Committed(m.dm));
+
+  TStockReadAhead readAhead;
+  ASSERT_TRUE(readAhead.Start(m.dm, "202405")) << readAhead.Why();
+  const std::unique_ptr<TStockMonthScan> read = readAhead.Take();
+  ASSERT_NE(read, nullptr) << readAhead.Why();
+  EXPECT_TRUE(read->LotsRead()) << readAhead.LotsWhy();
+
+  TStockMonthScan whole;
+  const TStockMonthTexts texts = TStockMonthScan::Texts(m.dm);
+  whole.ReadStock(*m.dm.qryMain, texts, "202405");
+  whole.ReadLots(*m.dm.qryMain, texts, "202405");
+  const Rows rows = ScanRows(whole);
+  ASSERT_EQ(rows.size(), 18u);
+  // S3 in WH1: balance 3 (30) + receipt 3 (9); in WH9: the issue of 1 (0.3).
+  EXPECT_EQ(rows[4], "S3|WH1|costed|2|39|6|0.5 LOC1/LOT1:6:0");
+  EXPECT_EQ(rows[5], "S3|WH9|-|1|-0.3|-1|0 LOC2/LOT3:-1:0");
+  EXPECT_EQ(ScanRows(*read), rows);
+  EXPECT_EQ(read->RowCount(), whole.RowCount());
 }
 
 // An item whose FIFO or lot-level costing failed keeps its stock row, its

@@ -168,4 +168,19 @@ TEST_F(PlannerStatsPlanTest, ARangeOfDocumentsIsReadInTheirOrderWithoutASort) {
   EXPECT_THAT(plan, Not(HasSubstr("BLOOM")));
 }
 
+// The ending stock's ledger lines of a range of the items (the write-back
+// reads them in parts side by side): from the items' index within the
+// range, each item's lines from the month on by the ledger's item index, in
+// the items' order without a sort.
+TEST_F(PlannerStatsPlanTest, ARangeOfItemsReadsItsLedgerLinesInTheItemsOrder) {
+  const std::string plan = Plan(
+      "SELECT LA001, LA009, MC004, LA023, LA016, LA013*LA005 AS AMT FROM INVLA AS INVLA"
+      " INNER JOIN INVMB AS INVMB ON LA001=MB001 LEFT JOIN CMSMC AS CMSMC ON LA009=MC001"
+      " WHERE LA004>=:LA004 AND MB001>=:MB001FROM AND MB001<:MB001BEFORE");
+  EXPECT_THAT(plan, ::testing::StartsWith("SEARCH INVMB USING COVERING INDEX INVMB__INVMB_K01 (MB001>? AND MB001<?);"));
+  EXPECT_THAT(plan, HasSubstr("SEARCH INVLA USING INDEX INVLA__INVLA_K01 (LA001=? AND LA004>?)"));
+  EXPECT_THAT(plan, Not(HasSubstr("TEMP B-TREE")));
+  EXPECT_THAT(plan, Not(HasSubstr("BLOOM")));
+}
+
 }  // namespace
