@@ -12,7 +12,10 @@
 // STORE_ROUND_NEEDED (the WHEN test, one call for the whole row, so that rows
 // already as stored pass at the cost of the test only) and STORE_ROUND,
 // named after the table and column so that an error says which. Integer
-// columns are given to them with p = 0 and s = -1.
+// columns are given to them with p = 0 and s = -1 (StoreRoundingOf in
+// SqlStoreRounding.h). A session whose triggers are off rounds the same way
+// in its statements; a table with a default that is not stored as written
+// needs the triggers on.
 //
 // Index names are per table on the server and per schema in SQLite: the
 // SQLite index is named "<table>__<name>".
@@ -21,6 +24,7 @@
 
 #include "platform/MsSqlRewrites.h"
 #include "platform/SqlDeclaredType.h"
+#include "platform/SqlStoreRounding.h"
 #include "platform/SqliteFunctions.h"
 
 namespace mcost::inline platform {
@@ -38,30 +42,15 @@ struct RoundedColumn {
   int scale = 0;        // -1 for an integer column
 };
 
-// A text as an SQL string literal.
-std::string StringLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
-}
-
 // A temporary table: #T (local) or ##T (global); quoted by now.
 bool IsTempTable(const SqlTok& name) { return NameText(name).starts_with("#"); }
-
-bool IsOneOf(const SqlTok& t, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (IsWord(t, w)) return true;
-  }
-  return false;
-}
 
 class TableRewriter {
  public:
   TableRewriter(const SqlToks& tokens, const std::string& original) : t_(tokens), original_(original) {}
+
+  // Whether every default of a column that rounds on store is stored as written.
+  bool DefaultsAsStored() const { return defaultsAsStored_; }
 
   void Rewrite(std::vector<std::string>& out) {
     const std::size_t n = t_.size();
@@ -85,7 +74,7 @@ class TableRewriter {
       if (def.first == def.second) RaiseUnsupported("empty column definition in CREATE TABLE", original_);
       if (!first) sql.push_back(MakeSymbol(","));
       first = false;
-      if (IsOneOf(t_[def.first], {"CONSTRAINT", "PRIMARY", "UNIQUE"})) {
+      if (IsOneOfWords(t_[def.first], {"CONSTRAINT", "PRIMARY", "UNIQUE"})) {
         TableConstraint(def, sql);
       } else {
         Column(def, match, sql);
@@ -100,6 +89,8 @@ class TableRewriter {
   const SqlToks& t_;
   const std::string& original_;
   std::vector<RoundedColumn> rounded_;
+  std::optional<SqlColumnType> columnType_;  // of the column being read
+  bool defaultsAsStored_ = true;
 
   [[noreturn]] void Unsupported(const std::string& what) const { RaiseUnsupported(what, original_); }
 
@@ -121,7 +112,7 @@ class TableRewriter {
       Unsupported("table constraint " + JoinTokens(t_, def.first, def.second));
     }
     // Clustering is how the server lays the rows out; the key means the same.
-    if (i < def.second && IsOneOf(t_[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
+    if (i < def.second && IsOneOfWords(t_[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
     if (i >= def.second || !IsSymbol(t_[i], "(") || !IsSymbol(t_[def.second - 1], ")")) {
       Unsupported("table constraint " + JoinTokens(t_, def.first, def.second));
     }
@@ -153,6 +144,7 @@ class TableRewriter {
     if (typeEnd == kNoMatch) Unsupported("column type " + JoinTokens(t_, a + 1, b));
     const std::optional<SqlColumnType> columnType = ServerColumnType(type.text, sizes);
     if (!columnType) Unsupported("column type " + JoinTokens(t_, a + 1, typeEnd));
+    columnType_ = columnType;
 
     sql.push_back(t_[a]);
     sql.push_back(MakeWord(SqliteDeclaredType(*columnType)));
@@ -160,11 +152,8 @@ class TableRewriter {
       sql.push_back(MakeWord("COLLATE"));
       sql.push_back(MakeWord("RTRIM"));
     }
-    if (columnType->kind == SqlColumnType::Kind::Numeric) {
-      rounded_.push_back(
-          RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), columnType->length, columnType->scale});
-    } else if (columnType->kind == SqlColumnType::Kind::Integer) {
-      rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), 0, -1});
+    if (const std::optional<StoreRoundSizes> store = StoreRoundingOf(*columnType)) {
+      rounded_.push_back(RoundedColumn{t_[a].text, StringLiteral(NameText(t_[a])), store->precision, store->scale});
     }
     ColumnConstraints(typeEnd, b, match, sql);
   }
@@ -182,7 +171,7 @@ class TableRewriter {
       } else if (IsWord(t, "PRIMARY") && i + 1 < b && IsWord(t_[i + 1], "KEY")) {
         AppendRange(sql, t_, i, i + 2);
         i += 2;
-        if (i < b && IsOneOf(t_[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
+        if (i < b && IsOneOfWords(t_[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
       } else if (IsWord(t, "UNIQUE")) {
         AppendRange(sql, t_, i, i + 1);
         i += 1;
@@ -197,6 +186,12 @@ class TableRewriter {
   // DEFAULT 'x' | 12 | -1.5 | NULL | (expr) | f(...): a call is put in
   // parentheses, as SQLite wants an expression there.
   std::size_t DefaultValue(std::size_t i, std::size_t b, const std::vector<std::size_t>& match, SqlToks& sql) {
+    const std::size_t end = DefaultValueTokens(i, b, match, sql);
+    if (columnType_ && !IsDefaultAsStored(JoinTokens(t_, i + 1, end), *columnType_)) defaultsAsStored_ = false;
+    return end;
+  }
+
+  std::size_t DefaultValueTokens(std::size_t i, std::size_t b, const std::vector<std::size_t>& match, SqlToks& sql) {
     AppendRange(sql, t_, i, i + 1);
     const std::size_t v = i + 1;
     const SqlTok& value = t_[v];
@@ -305,16 +300,19 @@ bool DropIndex(const SqlToks& t, const std::string& original, std::vector<std::s
 bool IsCreateIndex(const SqlToks& t) {
   std::size_t i = 1;
   if (i < t.size() && IsWord(t[i], "UNIQUE")) ++i;
-  if (i < t.size() && IsOneOf(t[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
+  if (i < t.size() && IsOneOfWords(t[i], {"CLUSTERED", "NONCLUSTERED"})) ++i;
   return i < t.size() && IsWord(t[i], "INDEX");
 }
 
 }  // namespace
 
-bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<std::string>& out) {
+bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<std::string>& out,
+                bool& defaultsAsStored) {
   if (tokens.size() < 3) return false;
   if (IsWord(tokens[0], "CREATE") && IsWord(tokens[1], "TABLE")) {
-    TableRewriter(tokens, original).Rewrite(out);
+    TableRewriter rewriter(tokens, original);
+    rewriter.Rewrite(out);
+    defaultsAsStored = rewriter.DefaultsAsStored();
     return true;
   }
   if (IsWord(tokens[0], "CREATE") && IsCreateIndex(tokens)) {

@@ -48,8 +48,19 @@ void RewriteDml(SqlToks& tokens, const std::string& original);
 
 // CREATE TABLE (with its rounding triggers), CREATE INDEX, DROP INDEX. Adds
 // the SQLite statements to `out` and returns true for such a statement;
-// returns false (and adds nothing) for any other.
-bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<std::string>& out);
+// returns false (and adds nothing) for any other. `defaultsAsStored` is
+// cleared for a table with a column that rounds on store whose default is
+// not known to be stored as written (SqlStoreRounding.h).
+bool RewriteDdl(const SqlToks& tokens, const std::string& original, std::vector<std::string>& out,
+                bool& defaultsAsStored);
+
+// The values an INSERT or UPDATE stores into columns that round on store
+// written as STORE_ROUND(table, column, value, p, s), for a session whose
+// rounding triggers are off (SqlStoreRounding.h); the column types come from
+// `catalog`. Returns false, changing nothing, for a statement that stores
+// rows in a form whose values it does not round (MsSqlStoreRoundRewrites.cpp
+// lists them): such a statement needs the triggers.
+bool RoundOnStore(SqlToks& tokens, const SqlCatalog* catalog);
 
 // The statement's SQLite text (the first token's lead left out).
 std::string EmitSql(const SqlToks& tokens);

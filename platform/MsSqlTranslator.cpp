@@ -68,7 +68,7 @@ std::string EmitSql(const SqlToks& tokens) {
   return sql;
 }
 
-TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* catalog) {
+TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* catalog, bool roundOnStore) {
   TranslatedSql result;
   const std::vector<SqlToken> tokens = TokenizeSql(msSqlText);
   std::vector<SqlToks> statements = SplitStatements(tokens, result.paramNames);
@@ -80,9 +80,15 @@ TranslatedSql TranslateMsSql(const std::string& msSqlText, const SqlCatalog* cat
     SqlToks rewritten = RewriteCalls(local, msSqlText);
     rewritten = RewriteExpressions(rewritten, msSqlText, catalog);
     QuoteJoinKeywordCalls(rewritten);
-    if (RewriteDdl(rewritten, msSqlText, result.statements)) continue;
+    bool defaultsAsStored = true;
+    if (RewriteDdl(rewritten, msSqlText, result.statements, defaultsAsStored)) {
+      result.needsStoreTriggers.resize(result.statements.size(), roundOnStore && !defaultsAsStored);
+      continue;
+    }
     RewriteDml(rewritten, msSqlText);
+    const bool rounded = !roundOnStore || RoundOnStore(rewritten, catalog);
     result.statements.push_back(EmitSql(rewritten));
+    result.needsStoreTriggers.push_back(!rounded);
   }
   return result;
 }

@@ -109,4 +109,21 @@ void RaiseUnsupported(const std::string& construct, const std::string& original)
   throw EUnsupportedSql("unsupported SQL construct: " + construct, original);
 }
 
+bool IsOneOfWords(const SqlTok& token, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (IsWord(token, w)) return true;
+  }
+  return false;
+}
+
+std::string StringLiteral(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
 }  // namespace mcost::inline platform

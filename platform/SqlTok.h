@@ -3,6 +3,7 @@
 // tokens, each carrying the blanks written before it, so that moving a token
 // moves its spacing and untouched text comes out as written.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,12 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitAtCommas(const SqlToks& to
 // Appends tokens [from, to) to `out`; the first one gets `lead` when given.
 void AppendRange(SqlToks& out, const SqlToks& tokens, std::size_t from, std::size_t to,
                  const std::string* lead = nullptr);
+
+// Whether a token is one of the keywords or names `words` (in upper case).
+bool IsOneOfWords(const SqlTok& token, std::initializer_list<std::string_view> words);
+
+// A text as an SQL string literal ('it''s').
+std::string StringLiteral(std::string_view text);
 
 // The tokens' text as written, without the lead of the first one.
 std::string JoinTokens(const SqlToks& tokens, std::size_t from, std::size_t to);

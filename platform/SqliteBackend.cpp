@@ -20,6 +20,7 @@
 #include "platform/SqliteFunctions.h"
 #include "platform/SqlitePlannerStats.h"
 #include "platform/SqliteStatementText.h"
+#include "platform/SqliteStoreTriggers.h"
 
 namespace mcost::inline platform {
 
@@ -66,6 +67,8 @@ class SqliteStatement : public DbStatement {
   std::string text_;
   std::vector<std::string> paramNames_;
   std::vector<std::string> translation_;  // the translator's statements
+  std::vector<bool> needsStoreTriggers_;  // for each of them (TranslatedSql)
+  bool roundOnStore_ = false;             // translated to round what it stores
   std::vector<Piece> pieces_;
   std::vector<CatalogAnswer> answers_;   // the catalog's answers the translation used
   std::uint64_t catalogGeneration_ = 0;  // the catalog's generation when they were last checked
@@ -353,8 +356,12 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // The planner's statistics row of the ledger (SqlitePlannerStats.h),
     // written once per file; a session that only reads plans with it too.
     if (!options_.readOnly) KeepLedgerStatistics(db_, [this](const std::string& sql) { Exec(sql); });
+    // The rounding triggers off, the statements rounding what they store
+    // (SqliteStoreTriggers.h), where the database allows it.
+    if (!options_.readOnly) storeTriggers_.Open(db_);
   } catch (const EDatabaseError& e) {
     catalog_.reset();
+    storeTriggers_.Close();
     StopCheckpointer();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -369,6 +376,7 @@ void SqliteBackend::Close() {
   cache_.clear();
   lru_.clear();  // statements that a query still holds are finalized when it lets go
   catalog_.reset();
+  storeTriggers_.Close();
   // Before the close, which copies back what is left of the log.
   StopCheckpointer();
   if (db_) {
@@ -414,10 +422,11 @@ void CheckParamNames(const SqliteStatement& statement, const TranslatedSql& tran
   if (!same) throw EDatabaseError("The translation numbers the statement's parameters differently", statement.text_);
 }
 
-TranslatedSql SqliteBackend::Translate(const std::string& text, std::vector<CatalogAnswer>& answers) const {
+TranslatedSql SqliteBackend::Translate(const std::string& text, bool roundOnStore,
+                                       std::vector<CatalogAnswer>& answers) const {
   RecordingCatalog recording(*catalog_);
   try {
-    TranslatedSql translated = TranslateMsSql(text, &recording);
+    TranslatedSql translated = TranslateMsSql(text, &recording, roundOnStore);
     answers = recording.TakeAnswers();
     return translated;
   } catch (const EDatabaseError&) {
@@ -430,7 +439,7 @@ TranslatedSql SqliteBackend::Translate(const std::string& text, std::vector<Cata
   // table fails in the engine ("no such table").
   RecordingCatalog real(*catalog_);
   const TablesAssumedCatalog assumed(real);
-  TranslatedSql translated = TranslateMsSql(text, &assumed);
+  TranslatedSql translated = TranslateMsSql(text, &assumed, roundOnStore);
   answers = real.TakeAnswers();
   return translated;
 }
@@ -443,7 +452,8 @@ void SqliteBackend::Refresh(SqliteStatement& statement, std::size_t from) {
   const std::size_t done = from == 0 ? 0 : statement.pieces_[from - 1].origin + 1;
   if (from < statement.pieces_.size() && statement.pieces_[from].origin != done) return;
   std::vector<CatalogAnswer> answers;
-  TranslatedSql translated = Translate(statement.text_, answers);
+  // In the form it was first read in, so that the statements that ran read the same.
+  TranslatedSql translated = Translate(statement.text_, statement.roundOnStore_, answers);
   if (translated.statements.size() < done ||
       !std::equal(statement.translation_.begin(), statement.translation_.begin() + static_cast<std::ptrdiff_t>(done),
                   translated.statements.begin())) {
@@ -455,17 +465,20 @@ void SqliteBackend::Refresh(SqliteStatement& statement, std::size_t from) {
   CheckParamNames(statement, translated);
   statement.DropPieces(from);
   statement.translation_ = std::move(translated.statements);
+  statement.needsStoreTriggers_ = std::move(translated.needsStoreTriggers);
   statement.AddPieces(done);
   statement.answers_ = std::move(answers);
 }
 
 void SqliteBackend::Translate(SqliteStatement& statement) {
-  TranslatedSql translated = Translate(statement.text_, statement.answers_);
+  statement.roundOnStore_ = storeTriggers_.Off();
+  TranslatedSql translated = Translate(statement.text_, statement.roundOnStore_, statement.answers_);
   // The names the queries bind by: the text's own, whatever translation of
   // it runs later.
   statement.paramNames_ = ParseSqlParamNames(statement.text_);
   CheckParamNames(statement, translated);
   statement.translation_ = std::move(translated.statements);
+  statement.needsStoreTriggers_ = std::move(translated.needsStoreTriggers);
   statement.AddPieces(0);
   statement.catalogGeneration_ = catalog_->Generation();
 }
@@ -515,6 +528,11 @@ void SqliteBackend::PreparePiece(SqliteStatement& statement, std::size_t index, 
   }
   piece.stmt = stmt;
   piece.prepared = true;
+  // Made without the triggers; switching them on makes it again with them
+  // when it runs, as every other prepared statement of the session.
+  if (stmt && piece.origin < statement.needsStoreTriggers_.size() && statement.needsStoreTriggers_[piece.origin]) {
+    storeTriggers_.SwitchOn();
+  }
   if (stmt) {
     const std::string keyword = FirstSqlKeyword(piece.sql);
     piece.changesRows = keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" || keyword == "REPLACE" ||
@@ -563,6 +581,7 @@ std::int64_t SqliteBackend::Run(SqliteStatement& statement, std::span<const Vari
       // Found out before the statement runs, so that nothing is changed.
       throw EDatabaseError("CommandText does not return a result set (no result set)", statement.text_);
     }
+    if (piece.changesRows) storeTriggers_.BeforeWrite();
     Bind(db, stmt, statement, values, piece.sql);
     int rc;
     {

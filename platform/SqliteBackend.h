@@ -13,6 +13,10 @@
 // runs after the schema changed and the catalog's answers for it differ, as
 // are the statements of a text after one of it that creates a table. A
 // construct refused whatever the tables are is raised by Prepare.
+//
+// A session whose database allows it runs without the rounding triggers,
+// its statements translated to round what they store
+// (SqliteStoreTriggers.h).
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -26,6 +30,7 @@
 #include "platform/SqliteBusyWait.h"
 #include "platform/SqliteCatalog.h"
 #include "platform/SqliteCheckpointer.h"
+#include "platform/SqliteStoreTriggers.h"
 
 struct sqlite3;
 
@@ -62,9 +67,10 @@ class SqliteBackend : public DbBackend {
   // Opens an existing company database file (never creates one) and sets
   // the session up: the system's SQL functions, case-sensitive LIKE, no
   // foreign keys, the lock wait, WAL journal, synchronous NORMAL, and (unless
-  // readOnly) the log copied back beside the session (SqliteCheckpointer.h)
-  // and the planner's statistics of the ledger (SqlitePlannerStats.h),
-  // written when the file lacks them. Raises
+  // readOnly) the log copied back beside the session (SqliteCheckpointer.h),
+  // the planner's statistics of the ledger (SqlitePlannerStats.h), written
+  // when the file lacks them, and the rounding triggers off where the
+  // statements can round instead (SqliteStoreTriggers.h). Raises
   // EDatabaseError naming the path. A file that is not a company database
   // of this system's form ("'x.db' is not a company database: the file is
   // empty") is refused before the engine opens it, so it stays exactly as it
@@ -105,6 +111,8 @@ class SqliteBackend : public DbBackend {
   SqliteBusyWait busyWait_;
   std::unique_ptr<SqliteCatalog> catalog_;
   std::unique_ptr<SqliteCheckpointer> checkpointer_;  // unless readOnly
+  // Off, where the statements round what they store instead.
+  SqliteStoreTriggers storeTriggers_;
 
   // Most recently used first; the index keys view the statements' own texts.
   // A cached statement knows its place in the list (Reuse moves it to the
@@ -117,7 +125,7 @@ class SqliteBackend : public DbBackend {
   // The translation of a text with the catalog, and the catalog's answers
   // it used. A text refused only because a table it names does not exist
   // (a work table made later) is read with the tables taken to exist.
-  TranslatedSql Translate(const std::string& text, std::vector<CatalogAnswer>& answers) const;
+  TranslatedSql Translate(const std::string& text, bool roundOnStore, std::vector<CatalogAnswer>& answers) const;
   // Gives a new statement its translation.
   void Translate(SqliteStatement& statement);
   // Translates the statement again from its piece `from` on when the

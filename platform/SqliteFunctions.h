@@ -44,12 +44,16 @@ namespace mcost::inline platform {
 //                             x as a NUMERIC(p, s) column stores it: rounded
 //                             to s decimals as ROUND does; an integer column
 //                             is written p = 0, s = -1: x cut toward zero to a
-//                             whole INTEGER. A text or blob raises "Error
+//                             whole INTEGER. A text that reads as a number
+//                             is that number (as the column's affinity makes
+//                             it); another text or a blob raises "Error
 //                             converting data type varchar to numeric (column
 //                             T.C, value 'abc')"; more than p - s whole digits
 //                             (p > 0) "Arithmetic overflow error converting
 //                             numeric to data type numeric (column T.C, value
-//                             ...)". Called by the rounding triggers.
+//                             ...)". Called by the rounding triggers, and by
+//                             the statements of a session whose triggers are
+//                             off (platform/SqlStoreRounding.h).
 //   STORE_ROUND_NEEDED(table, column1, x1, p1, s1, column2, x2, p2, s2, ...)
 //                             1 when some xi is not already as STORE_ROUND
 //                             stores it, else 0; raises STORE_ROUND's errors

@@ -60,8 +60,9 @@ std::string ColumnName(sqlite3_value* table, sqlite3_value* column) {
 
 // What a column stores for x: NULL as it is; in an integer column (scale
 // -1) the whole number toward zero; in a NUMERIC(p, s) column x rounded to s
-// decimals. `changed` tells whether that is another value than x. A text or
-// blob raises the conversion error, too many whole digits the overflow.
+// decimals. `changed` tells whether that is another value than x. A text
+// that is not a number or a blob raises the conversion error, too many
+// whole digits the overflow.
 struct Stored {
   bool isNull = false;
   bool changed = false;
@@ -70,6 +71,10 @@ struct Stored {
 
 Stored StoreValue(sqlite3_value* table, sqlite3_value* column, sqlite3_value* x, int precision, int scale) {
   Stored out;
+  // A text that reads as a number is the number, as the column's affinity
+  // makes it when the row is stored (a statement that rounds what it stores
+  // sees the text before that; a trigger sees the number).
+  if (sqlite3_value_type(x) == SQLITE_TEXT) sqlite3_value_numeric_type(x);
   switch (sqlite3_value_type(x)) {
     case SQLITE_NULL: out.isNull = true; return out;
     case SQLITE_INTEGER:

@@ -209,6 +209,8 @@ TEST(SqliteFunctionsTest, StoreRound) {
                "2|-2|integer|7"},
               {"SELECT STORE_ROUND('T', 'N', 1e19, 0, -1)",
                "error: Arithmetic overflow error converting numeric to data type int (column T.N, value 1e+19)"},
+              // A text that reads as a number is that number, as the column's affinity makes it.
+              {"SELECT STORE_ROUND('T', 'C', '2.675', 16, 2), STORE_ROUND('T', 'N', '7.9', 0, -1)", "2.68|7"},
               {"SELECT STORE_ROUND('INVLA', 'LA011', 'abc', 16, 6)",
                "error: Error converting data type varchar to numeric (column INVLA.LA011, value 'abc')"},
               {"SELECT STORE_ROUND('INVLA', 'LA011', x'00', 16, 6)", "error: varbinary to numeric (column INVLA.LA011"},
