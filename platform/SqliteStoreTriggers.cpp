@@ -83,6 +83,10 @@ constexpr const char* kSchemaVersionSql = "PRAGMA main.schema_version";
 SqliteStoreTriggers::~SqliteStoreTriggers() { Close(); }
 
 void SqliteStoreTriggers::Close() {
+  if (db_) {
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
+  }
   sqlite3_finalize(schemaVersion_);
   schemaVersion_ = nullptr;
   db_ = nullptr;
@@ -97,6 +101,16 @@ void SqliteStoreTriggers::Open(sqlite3* db) {
   }
   seenVersion_ = SchemaVersion();
   if (!TriggersCanBeOff(db_)) return;
+  // A transaction that ends ends what its look found.
+  sqlite3_commit_hook(
+      db_,
+      [](void* self) {
+        static_cast<SqliteStoreTriggers*>(self)->lookedInTransaction_ = false;
+        return 0;
+      },
+      this);
+  sqlite3_rollback_hook(
+      db_, [](void* self) { static_cast<SqliteStoreTriggers*>(self)->lookedInTransaction_ = false; }, this);
   Switch(db_, false);
   off_ = true;
 }
@@ -112,6 +126,11 @@ std::int64_t SqliteStoreTriggers::SchemaVersion() {
 
 void SqliteStoreTriggers::BeforeWrite() {
   if (!off_) return;
+  // While the session writes no other one can change the schema: one look
+  // once its write transaction has begun holds until the transaction ends.
+  const bool writing = sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+  if (writing && lookedInTransaction_) return;
+  lookedInTransaction_ = writing;
   const std::int64_t version = SchemaVersion();
   if (version == seenVersion_) return;
   seenVersion_ = version;

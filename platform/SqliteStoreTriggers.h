@@ -49,6 +49,7 @@ class SqliteStoreTriggers {
   sqlite3_stmt* schemaVersion_ = nullptr;
   std::int64_t seenVersion_ = -1;
   bool off_ = false;
+  bool lookedInTransaction_ = false;  // looked at in the write transaction under way
 
   std::int64_t SchemaVersion();
 };

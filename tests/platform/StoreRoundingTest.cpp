@@ -136,7 +136,9 @@ TEST_F(StoreRoundingTest, ATriggerOfTheDatabasesOwnRunsWhenFoundAtOpenAndWhenMad
     RawSqlite raw(path_);
     raw.Exec("CREATE TRIGGER R_LOCK BEFORE UPDATE ON R BEGIN SELECT RAISE(ABORT, 'R is locked'); END");
   }
+  conn_.StartTransaction();  // the trigger came before the transaction
   EXPECT_THROW(conn_.ExecuteSql("UPDATE R SET A = 3.005"), EDatabaseError);
+  conn_.Rollback();
   EXPECT_EQ(Stored(), "r=2.01/0");
 }
 
