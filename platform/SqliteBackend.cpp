@@ -334,10 +334,12 @@ SqliteBackend::SqliteBackend(const std::string& path, const Options& options)
     // changed ledger pages stay in the cache instead of being read back from
     // the log.
     //
-    // A session that only reads keeps 16 MB and no memory map of its own: it
-    // reads beside the costing's session (the write-back's stock), whose
-    // cache and map already hold the file, and would double the memory.
-    Exec(options_.readOnly ? "PRAGMA cache_size = -16384" : "PRAGMA cache_size = -262144");
+    // A session that only reads keeps 4 MB and no memory map of its own: it
+    // reads beside the costing's session (the write-back's reads in parts,
+    // a dozen at once), whose cache and map already hold the file, and would
+    // double the memory; it reads each page of its part about once, and
+    // 4 MB holds the interior pages of the indexes it goes through.
+    Exec(options_.readOnly ? "PRAGMA cache_size = -4096" : "PRAGMA cache_size = -262144");
     // The run's temporary tables and the statement journals of its updates
     // stay in memory, and the log is copied back into the database every
     // 64 MB instead of every 4 MB (a costing run writes the month's ledger
